@@ -1,0 +1,119 @@
+#include "engine/core/application.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+struct Hook {
+  FramePhase phase;
+  std::function<void()> fn;
+};
+std::map<int, Hook>& Hooks() {
+  static std::map<int, Hook> h;
+  return h;
+}
+int g_nextHook = 1;
+
+void RunHooks(FramePhase phase) {
+  // Copy: a hook may add or remove hooks.
+  std::vector<std::function<void()>> fns;
+  for (auto& [id, h] : Hooks())
+    if (h.phase == phase) fns.push_back(h.fn);
+  for (auto& f : fns) f();
+}
+}  // namespace
+
+void Time::Reset() {
+  deltaTime_ = unscaledDeltaTime_ = smoothDeltaTime_ = 0.0f;
+  fixedDeltaTime_ = 0.02f;
+  maximumDeltaTime_ = 1.0f / 3.0f;
+  timeScale_ = 1.0f;
+  time_ = fixedTime_ = unscaledTime_ = fixedAccumulator_ = 0.0;
+  frameCount_ = 0;
+  inFixedStep_ = false;
+}
+
+int Application::AddHook(FramePhase phase, std::function<void()> hook) {
+  int id = g_nextHook++;
+  Hooks().emplace(id, Hook{phase, std::move(hook)});
+  return id;
+}
+
+void Application::RemoveHook(int id) { Hooks().erase(id); }
+
+void Application::Step(double frameSeconds) {
+  World& world = World::Get();
+  CoroutineScheduler& co = CoroutineScheduler::Get();
+  inFrame_ = true;
+
+  // 1. Time.
+  float frame = static_cast<float>(std::max(0.0, frameSeconds));
+  float capped = std::min(frame, Time::maximumDeltaTime_);
+  Time::unscaledDeltaTime_ = frame;
+  Time::deltaTime_ = capped * Time::timeScale_;
+  Time::smoothDeltaTime_ = Time::frameCount_ == 0
+                               ? Time::deltaTime_
+                               : Time::smoothDeltaTime_ + (Time::deltaTime_ - Time::smoothDeltaTime_) * 0.2f;
+  Time::unscaledTime_ += frame;
+  Time::time_ += Time::deltaTime_;
+  ++Time::frameCount_;
+
+  // 2. Input.
+  RunHooks(FramePhase::Input);
+
+  // 3. Fixed steps.
+  Time::fixedAccumulator_ += Time::deltaTime_;
+  const double step = Time::fixedDeltaTime_;
+  while (step > 0.0 && Time::fixedAccumulator_ + 1e-9 >= step) {
+    Time::fixedAccumulator_ -= step;
+    Time::fixedTime_ += step;
+    Time::inFixedStep_ = true;
+    world.RunStarts();
+    world.RunFixedUpdate();
+    RunHooks(FramePhase::FixedStep);
+    co.Resume(CoroutineScheduler::Pass::FixedStep);
+    Time::inFixedStep_ = false;
+  }
+
+  // 4. Update.
+  world.RunStarts();
+  world.RunUpdate();
+  co.Resume(CoroutineScheduler::Pass::Update);
+  RunHooks(FramePhase::PostUpdate);
+
+  // 5. Late update, drawing, end of frame.
+  world.RunLateUpdate();
+  RunHooks(FramePhase::Render);
+  co.Resume(CoroutineScheduler::Pass::EndOfFrame);
+  world.FlushDestroyed();
+  SceneManager::ProcessPendingLoad();
+  world.FlushDestroyed();
+  inFrame_ = false;
+}
+
+void Application::RunHeadlessFrames(int frames) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Step(kHeadlessFrameSeconds);
+}
+
+bool Application::RunHeadlessUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step(kHeadlessFrameSeconds);
+  }
+  return done();
+}
+
+void Application::Reset() {
+  World::Get().Reset();
+  Time::Reset();
+  quitRequested_ = false;
+}
+
+}  // namespace engine

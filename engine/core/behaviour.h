@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+
+namespace engine {
+
+// A component with the per-frame lifecycle. Order: Awake when first active in the hierarchy
+// (even if disabled); OnEnable whenever it becomes enabled and active; Start before its first
+// FixedUpdate or Update; FixedUpdate, Update, LateUpdate; OnDisable; OnDestroy.
+//
+// Coroutines started on a behaviour stop when its game object becomes inactive in the hierarchy
+// or the behaviour is destroyed. Clearing `enabled` alone pauses the callbacks but lets the
+// coroutines run on, as the engines this code is written for do.
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled, and its game object active in the hierarchy.
+  bool isActiveAndEnabled() const { return inActiveList_; }
+
+  // Runs the sequence until its first wait, then from the frame loop. Refused (with an error
+  // line) when the game object is inactive.
+  CoroutineHandle StartCoroutine(Coroutine routine);
+  void StopCoroutine(const CoroutineHandle& handle);
+  void StopAllCoroutines();
+  int RunningCoroutineCount() const { return coroutineCount_; }
+
+ protected:
+  Behaviour() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  friend class CoroutineScheduler;
+
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool inActiveList_ = false;  // OnEnable was called and OnDisable not yet
+  bool pendingStart_ = false;
+  int coroutineCount_ = 0;
+  size_t activeIndex_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Coroutine;
+
+namespace detail {
+struct Task;
+// Shared between a running coroutine and the handles to it.
+struct TaskState {
+  bool done = false;
+  bool stopped = false;
+  Task* task = nullptr;
+};
+}  // namespace detail
+
+// The waits a coroutine can co_await. Each resumes in a fixed phase of the frame:
+//   WaitForFixedUpdate            after a fixed step's FixedUpdate and physics
+//   WaitForNextFrame              after the next frame's Update
+//   WaitForSeconds                after Update, once that much scaled game time has passed
+//   WaitForSecondsRealtime        after Update, once that much unscaled time has passed
+//   WaitUntil / WaitWhile         after Update; the condition is checked at once when awaited and
+//                                 then once per frame, and the coroutine goes on in the same
+//                                 frame if it already holds
+//   WaitForEndOfFrame             after rendering, at the end of the current frame
+//   another Coroutine             runs nested, to its end, before the awaiting one goes on
+//   a CoroutineHandle             waits (checked after Update) until that coroutine has ended
+// Every wait but the conditions lasts at least until the next pass of its phase.
+struct WaitForNextFrame {};
+struct WaitForEndOfFrame {};
+struct WaitForFixedUpdate {};
+struct WaitForSeconds {
+  float seconds;
+};
+struct WaitForSecondsRealtime {
+  float seconds;
+};
+struct WaitUntil {
+  std::function<bool()> condition;
+};
+struct WaitWhile {
+  std::function<bool()> condition;
+};
+
+// A handle to a started coroutine: asks whether it still runs, stops it, or is awaited.
+class CoroutineHandle {
+ public:
+  CoroutineHandle() = default;
+  bool IsRunning() const { return state_ && !state_->done; }
+  bool IsDone() const { return !state_ || state_->done; }
+  explicit operator bool() const { return state_ != nullptr; }
+  bool operator==(const CoroutineHandle& o) const { return state_ == o.state_; }
+
+ private:
+  friend class CoroutineScheduler;
+  friend class Coroutine;
+  explicit CoroutineHandle(std::shared_ptr<detail::TaskState> s) : state_(std::move(s)) {}
+  std::shared_ptr<detail::TaskState> state_;
+};
+
+// The return type of every multi-frame sequence:
+//   Coroutine Blink() { for (;;) { Toggle(); co_await WaitForSeconds{0.5f}; } }
+// A Coroutine does nothing until it is started on a behaviour or awaited by another coroutine.
+// Write sequences as member functions or free functions that take arguments by value: a
+// lambda's captures are not part of the coroutine frame.
+class Coroutine {
+ public:
+  enum class WaitKind : uint8_t {
+    None,
+    Nested,
+    NextFrame,
+    Seconds,
+    RealSeconds,
+    EndOfFrame,
+    FixedStep,
+    Until,
+    Task
+  };
+
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  // Writes a wait into the task that runs the awaiting coroutine.
+  struct WaitAwaiter {
+    promise_type* promise;
+    WaitKind kind;
+    double target = 0.0;
+    std::function<bool()> condition;
+    bool negate = false;
+    std::shared_ptr<detail::TaskState> awaited;
+    bool ready = false;
+
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(Handle) noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  struct NestedAwaiter {
+    promise_type* parent;
+    Handle child;
+    bool await_ready() const noexcept { return !child; }
+    void await_suspend(Handle) noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    detail::Task* task = nullptr;
+    std::exception_ptr exception;
+
+    Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { exception = std::current_exception(); }
+
+    WaitAwaiter await_transform(WaitForNextFrame);
+    WaitAwaiter await_transform(WaitForEndOfFrame);
+    WaitAwaiter await_transform(WaitForFixedUpdate);
+    WaitAwaiter await_transform(WaitForSeconds w);
+    WaitAwaiter await_transform(WaitForSecondsRealtime w);
+    WaitAwaiter await_transform(WaitUntil w);
+    WaitAwaiter await_transform(WaitWhile w);
+    WaitAwaiter await_transform(const CoroutineHandle& h);
+    NestedAwaiter await_transform(Coroutine&& child);
+  };
+
+  Coroutine() = default;
+  Coroutine(Coroutine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Coroutine& operator=(Coroutine&& o) noexcept {
+    if (this != &o) {
+      if (h_) h_.destroy();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Coroutine(const Coroutine&) = delete;
+  Coroutine& operator=(const Coroutine&) = delete;
+  ~Coroutine() {
+    if (h_) h_.destroy();
+  }
+  explicit operator bool() const { return static_cast<bool>(h_); }
+
+ private:
+  friend class CoroutineScheduler;
+  explicit Coroutine(Handle h) : h_(h) {}
+  Handle Release() { return std::exchange(h_, {}); }
+  Handle h_;
+};
+
+// Runs every started coroutine from the frame loop. Waiting coroutines are resumed from the
+// scheduler's own loop (nested ones too), never by recursion, so a long chain of coroutines that
+// finish at once needs no stack.
+class CoroutineScheduler {
+ public:
+  enum class Pass { FixedStep, Update, EndOfFrame };
+
+  static CoroutineScheduler& Get();
+
+  // host may be null for coroutines that belong to no behaviour (engine services, tests).
+  CoroutineHandle Start(Behaviour* host, Coroutine routine);
+  void Stop(const CoroutineHandle& handle);
+  void StopAll(Behaviour* host);
+  void Resume(Pass pass);
+  // Destroys every coroutine without running it further (used when the world is reset).
+  void Clear();
+  size_t RunningCount() const;
+
+ private:
+  void RunTask(detail::Task* task);
+  void Finish(detail::Task* task);
+  void Compact();
+  std::vector<std::unique_ptr<detail::Task>> tasks_;
+  int depth_ = 0;
+  uint64_t passSerial_ = 1;
+  friend struct Coroutine::WaitAwaiter;
+  friend struct Coroutine::NestedAwaiter;
+};
+
+}  // namespace engine

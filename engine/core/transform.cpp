@@ -1,0 +1,180 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+static Vector3 SafeInverseScale(Vector3 s) {
+  auto inv = [](float v) { return v != 0.0f ? 1.0f / v : 0.0f; };
+  return {inv(s.x), inv(s.y), inv(s.z)};
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return Vector3::Scale(SafeInverseScale(localScale_), localRotation_.Inverse() * (p - localPosition_));
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+  localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(this)) {
+    Log::Error("Cannot make {} a child of its own descendant", gameObject()->name());
+    return;
+  }
+  Vector3 wp;
+  Quaternion wr;
+  Vector3 ws;
+  if (worldPositionStays) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
+  World& world = World::Get();
+  GameObject* go = gameObject();
+  bool wasActive = go->activeInHierarchy();
+  if (parent_) {
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  } else {
+    world.RemoveRoot(go);
+  }
+  parent_ = newParent;
+  if (newParent) {
+    newParent->children_.push_back(this);
+    Scene* target = newParent->gameObject()->scene();
+    if (go->scene() != target) {
+      // Temporarily a root of the target scene, so the whole subtree moves with its scene.
+      parent_ = nullptr;
+      world.AddRoot(go, go->scene());
+      world.MoveToScene(go, target);
+      world.RemoveRoot(go);
+      parent_ = newParent;
+    }
+  } else {
+    world.AddRoot(go, go->scene());
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    localScale_ = Vector3::Scale(ws, SafeInverseScale(ps));
+  }
+  bool nowActive = go->activeSelf() && (!parent_ || parent_->gameObject()->activeInHierarchy());
+  if (nowActive != wasActive) {
+    if (nowActive)
+      world.Activate(go);
+    else
+      world.Deactivate(go);
+  }
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    Log::Error("Transform child out of bounds: {} of {}", index, childCount());
+    return nullptr;
+  }
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->gameObject()->name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) {
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  }
+  Scene* scene = gameObject()->scene();
+  if (!scene) return 0;
+  auto& roots = scene->GetRootGameObjects();
+  for (size_t i = 0; i < roots.size(); ++i)
+    if (roots[i] == gameObject()) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (parent_) {
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+    return;
+  }
+  World& world = World::Get();
+  GameObject* go = gameObject();
+  world.RemoveRoot(go);
+  world.AddRoot(go, go->scene(), std::max(index, 0));
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(parent_ ? parent_->childCount() : 1 << 30);
+}
+
+void Transform::DetachChildren() {
+  auto kids = children_;
+  for (Transform* c : kids) c->SetParent(nullptr, true);
+}
+
+void Transform::CopyFrom(const Transform& o) {
+  localPosition_ = o.localPosition_;
+  localRotation_ = o.localRotation_;
+  localScale_ = o.localScale_;
+}
+
+}  // namespace engine

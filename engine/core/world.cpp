@@ -1,0 +1,376 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+World& World::Get() {
+  static World* w = new World();  // lives for the process; Reset empties it
+  return *w;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::NewObject(std::string name) {
+  std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+  auto t = std::make_unique<Transform>();
+  t->gameObject_ = go.get();
+  go->transform_ = t.get();
+  go->components_.push_back(std::move(t));
+  go->worldIndex_ = objects_.size();
+  GameObject* raw = go.get();
+  objects_.push_back(std::move(go));
+  AddRoot(raw, ActiveScene());
+  return raw;
+}
+
+void World::AddRoot(GameObject* go, Scene* scene, int index) {
+  go->scene_ = scene;
+  auto& roots = scene->roots_;
+  if (index < 0 || index >= static_cast<int>(roots.size()))
+    roots.push_back(go);
+  else
+    roots.insert(roots.begin() + index, go);
+}
+
+void World::RemoveRoot(GameObject* go) {
+  if (!go->scene_) return;
+  auto& roots = go->scene_->roots_;
+  auto it = std::find(roots.begin(), roots.end(), go);
+  if (it != roots.end()) roots.erase(it);
+}
+
+static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+}
+
+void World::MoveToScene(GameObject* root, Scene* scene) {
+  if (root->transform_->parent_) {
+    Log::Error("Only root objects can move to another scene: {}", root->name());
+    return;
+  }
+  if (root->scene_ == scene) return;
+  RemoveRoot(root);
+  AddRoot(root, scene);
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* g : subtree) g->scene_ = scene;
+}
+
+void World::QueueDestroy(GameObject* go) {
+  if (!go || !go->IsAlive() || go->destroying_) return;
+  go->destroying_ = true;
+  destroyQueue_.push_back(go);
+}
+
+void World::QueueDestroy(Component* c) {
+  if (!c || !c->IsAlive() || c->destroying_) return;
+  if (dynamic_cast<Transform*>(c) == c->gameObject()->transform()) {
+    Log::Error("Destroying the transform of {} is not allowed; destroy the game object instead",
+               c->gameObject()->name());
+    return;
+  }
+  c->destroying_ = true;
+  componentDestroyQueue_.push_back(c);
+}
+
+void World::DestroyNow(GameObject* go) {
+  if (!go || !go->IsAlive()) return;
+  go->destroying_ = true;
+  if (go->activeInHierarchy_) Deactivate(go);
+  std::vector<GameObject*> subtree;
+  CollectSubtree(go, subtree);
+  for (GameObject* g : subtree) {
+    g->destroying_ = true;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+        CoroutineScheduler::Get().StopAll(b);
+        if (b->awoken_ && b->IsAlive()) b->OnDestroy();
+      }
+    }
+  }
+  // Detach from the hierarchy.
+  Transform* t = go->transform_;
+  if (t->parent_) {
+    auto& siblings = t->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+    t->parent_ = nullptr;
+  } else {
+    RemoveRoot(go);
+  }
+  for (GameObject* g : subtree) {
+    g->MarkDead();
+    for (auto& c : g->components_) c->MarkDead();
+    size_t idx = g->worldIndex_;
+    if (idx < objects_.size() && objects_[idx].get() == g) {
+      graveyard_.push_back(std::move(objects_[idx]));
+      if (idx != objects_.size() - 1) {
+        objects_[idx] = std::move(objects_.back());
+        objects_[idx]->worldIndex_ = idx;
+      }
+      objects_.pop_back();
+    }
+  }
+}
+
+void World::DestroyComponentNow(Component* c) {
+  if (!c->IsAlive()) return;
+  GameObject* go = c->gameObject_;
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (b->inActiveList_) {
+      RemoveActive(b);
+      b->OnDisable();
+    }
+    CoroutineScheduler::Get().StopAll(b);
+    if (b->awoken_) b->OnDestroy();
+  }
+  c->MarkDead();
+  auto& list = go->components_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == c) {
+      componentGraveyard_.push_back(std::move(list[i]));
+      list.erase(list.begin() + static_cast<long>(i));
+      break;
+    }
+  }
+}
+
+void World::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps)
+      if (c->IsAlive() && c->gameObject_->IsAlive()) DestroyComponentNow(c);
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* g : objs)
+      if (g->IsAlive()) DestroyNow(g);
+  }
+  if (graveyard_.empty() && componentGraveyard_.empty()) return;
+  auto dead = [](Behaviour* b) { return !b->IsAlive(); };
+  std::erase_if(pendingStart_, dead);
+  std::erase_if(constructionPending_, dead);
+  CompactActive();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::AddActive(Behaviour* b) {
+  b->inActiveList_ = true;
+  b->activeIndex_ = active_list_.size();
+  active_list_.push_back(b);
+}
+
+void World::RemoveActive(Behaviour* b) {
+  if (!b->inActiveList_) return;
+  b->inActiveList_ = false;
+  if (b->activeIndex_ < active_list_.size() && active_list_[b->activeIndex_] == b)
+    active_list_[b->activeIndex_] = nullptr;
+  activeDirty_ = true;
+}
+
+void World::CompactActive() {
+  if (!activeDirty_ || iterating_ > 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < active_list_.size(); ++r) {
+    Behaviour* b = active_list_[r];
+    if (!b) continue;
+    b->activeIndex_ = w;
+    active_list_[w++] = b;
+  }
+  active_list_.resize(w);
+  activeDirty_ = false;
+}
+
+void World::WakeOrEnable(Behaviour* b) {
+  GameObject* go = b->gameObject_;
+  if (constructionDepth_ > 0) {
+    if (std::find(constructionPending_.begin(), constructionPending_.end(), b) ==
+        constructionPending_.end())
+      constructionPending_.push_back(b);
+    return;
+  }
+  if (!b->IsAlive() || !go->activeInHierarchy_) return;
+  if (!b->awoken_) {
+    b->awoken_ = true;
+    b->Awake();
+    if (!b->IsAlive() || b->IsDestroying() || !go->activeInHierarchy_) return;
+  }
+  if (b->enabled_ && !b->inActiveList_) {
+    AddActive(b);
+    if (!b->started_ && !b->pendingStart_) {
+      b->pendingStart_ = true;
+      pendingStart_.push_back(b);
+    }
+    b->OnEnable();
+  }
+}
+
+void World::OnAttached(Behaviour* b) {
+  if (b->gameObject_->activeInHierarchy_) WakeOrEnable(b);
+}
+
+void World::Activate(GameObject* go) {
+  go->activeInHierarchy_ = true;
+  for (size_t i = 0; i < go->components_.size(); ++i) {
+    if (!go->activeInHierarchy_) return;  // a callback switched the object off again
+    if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) WakeOrEnable(b);
+  }
+  std::vector<Transform*> children = go->transform_->children_;
+  for (Transform* c : children) {
+    if (!go->activeInHierarchy_) return;
+    GameObject* cg = c->gameObject_;
+    if (cg->IsAlive() && c->parent_ == go->transform_ && cg->activeSelf_ &&
+        !cg->activeInHierarchy_)
+      Activate(cg);
+  }
+}
+
+void World::Deactivate(GameObject* go) {
+  go->activeInHierarchy_ = false;
+  for (size_t i = 0; i < go->components_.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+      if (b->inActiveList_) {
+        RemoveActive(b);
+        b->OnDisable();
+      }
+      CoroutineScheduler::Get().StopAll(b);
+    }
+  }
+  std::vector<Transform*> children = go->transform_->children_;
+  for (Transform* c : children) {
+    GameObject* cg = c->gameObject_;
+    if (cg->IsAlive() && c->parent_ == go->transform_ && cg->activeInHierarchy_) Deactivate(cg);
+  }
+}
+
+void World::EnableBehaviour(Behaviour* b) {
+  if (b->gameObject_->activeInHierarchy_) WakeOrEnable(b);
+}
+
+void World::DisableBehaviour(Behaviour* b) {
+  if (b->inActiveList_) {
+    RemoveActive(b);
+    b->OnDisable();
+  }
+}
+
+void World::OpenConstruction() { ++constructionDepth_; }
+
+void World::CloseConstruction() {
+  if (--constructionDepth_ > 0) return;
+  // Wake in creation order. Callbacks may create more objects; those wake at once.
+  auto pending = std::move(constructionPending_);
+  constructionPending_.clear();
+  for (Behaviour* b : pending)
+    if (b->IsAlive()) WakeOrEnable(b);
+}
+
+ConstructionScope::ConstructionScope() { World::Get().OpenConstruction(); }
+ConstructionScope::~ConstructionScope() { World::Get().CloseConstruction(); }
+
+// ---------------------------------------------------------------- frame phases
+
+void World::RunStarts() {
+  while (!pendingStart_.empty()) {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Behaviour* b : pending) {
+      if (!b->IsAlive()) continue;
+      b->pendingStart_ = false;
+      if (!b->started_ && b->inActiveList_) {
+        b->started_ = true;
+        b->Start();
+      }
+    }
+  }
+}
+
+#define VELMORA_RUN_PHASE(Method)                                     \
+  ++iterating_;                                                       \
+  const size_t n = active_list_.size();                               \
+  for (size_t i = 0; i < n; ++i) {                                    \
+    Behaviour* b = active_list_[i];                                   \
+    if (b && b->started_ && b->inActiveList_) b->Method();            \
+  }                                                                   \
+  --iterating_;                                                       \
+  CompactActive();
+
+void World::RunFixedUpdate() { VELMORA_RUN_PHASE(FixedUpdate) }
+void World::RunUpdate() { VELMORA_RUN_PHASE(Update) }
+void World::RunLateUpdate() { VELMORA_RUN_PHASE(LateUpdate) }
+#undef VELMORA_RUN_PHASE
+
+// ---------------------------------------------------------------- scenes
+
+Scene* World::CreateScene(std::string name, int buildIndex) {
+  auto s = std::make_unique<Scene>();
+  s->name_ = std::move(name);
+  s->buildIndex_ = buildIndex;
+  Scene* raw = s.get();
+  scenes_.push_back(std::move(s));
+  return raw;
+}
+
+Scene* World::ActiveScene() {
+  if (!active_) active_ = CreateScene("Untitled", -1);
+  return active_;
+}
+
+Scene* World::PersistentScene() {
+  if (!persistent_) persistent_ = CreateScene("DontDestroyOnLoad", -1);
+  return persistent_;
+}
+
+void World::UnloadScene(Scene* scene) {
+  while (!scene->roots_.empty()) DestroyNow(scene->roots_.back());
+  scene->loaded_ = false;
+  if (active_ == scene) active_ = nullptr;
+  if (persistent_ == scene) persistent_ = nullptr;
+  std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+}
+
+void World::Reset() {
+  for (auto& s : scenes_)
+    while (!s->roots_.empty()) DestroyNow(s->roots_.back());
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  FlushDestroyed();
+  CoroutineScheduler::Get().Clear();
+  scenes_.clear();
+  active_ = nullptr;
+  persistent_ = nullptr;
+  active_list_.clear();
+  activeDirty_ = false;
+  pendingStart_.clear();
+  constructionPending_.clear();
+  constructionDepth_ = 0;
+  objects_.clear();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+}
+
+size_t World::ObjectCount() const { return objects_.size(); }
+
+// ---------------------------------------------------------------- free functions
+
+void Destroy(GameObject* object) { World::Get().QueueDestroy(object); }
+void Destroy(Component* component) { World::Get().QueueDestroy(component); }
+void DestroyImmediate(GameObject* object) { World::Get().DestroyNow(object); }
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object->transform()->root()->gameObject();
+  World::Get().MoveToScene(root, World::Get().PersistentScene());
+}
+
+}  // namespace engine

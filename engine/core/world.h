@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/construction_scope.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+
+// The owner of every game object and the registry the frame loop walks. Engine-internal: game
+// code uses GameObject, Destroy, SceneManager and Application.
+class World {
+ public:
+  static World& Get();
+
+  // --- objects
+  GameObject* NewObject(std::string name);
+  void QueueDestroy(GameObject* go);
+  void QueueDestroy(Component* c);
+  void DestroyNow(GameObject* go);
+  void FlushDestroyed();  // end of frame: destroys what was queued, frees what was destroyed
+  void MoveToScene(GameObject* root, Scene* scene);
+  void RemoveRoot(GameObject* go);
+  void AddRoot(GameObject* go, Scene* scene, int index = -1);
+
+  // --- lifecycle
+  void OnAttached(Behaviour* b);  // a behaviour was added to an object
+  void Activate(GameObject* go);    // the object became active in the hierarchy
+  void Deactivate(GameObject* go);  // the object stopped being active in the hierarchy
+  void EnableBehaviour(Behaviour* b);
+  void DisableBehaviour(Behaviour* b);
+
+  // While a scope is open, Awake and OnEnable of new components wait until the outermost
+  // scope closes, so a builder can wire references before anything wakes.
+  void OpenConstruction();
+  void CloseConstruction();
+  bool InConstruction() const { return constructionDepth_ > 0; }
+
+  // --- frame phases
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+
+  // --- scenes
+  Scene* ActiveScene();
+  Scene* PersistentScene();
+  Scene* CreateScene(std::string name, int buildIndex);
+  void UnloadScene(Scene* scene);
+  void SetActiveScene(Scene* scene) { active_ = scene; }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+  // Destroys everything and starts over (tests, restarts of the whole program).
+  void Reset();
+  size_t ObjectCount() const;
+  uint64_t NextId() { return nextId_++; }
+
+ private:
+  World() = default;
+  void WakeOrEnable(Behaviour* b);
+  void AddActive(Behaviour* b);
+  void RemoveActive(Behaviour* b);
+  void DestroyComponentNow(Component* c);
+  void CompactActive();
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Behaviour*> active_list_;
+  bool activeDirty_ = false;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> constructionPending_;
+  int constructionDepth_ = 0;
+  int iterating_ = 0;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+  uint64_t nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "tests/support/fixtures.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+// Records, for each resumption, the phase it happened in.
+class Phases : public Behaviour {
+ public:
+  void FixedUpdate() override { g_log.push_back("fixed"); }
+  void Update() override { g_log.push_back("update"); }
+  void LateUpdate() override { g_log.push_back("late"); }
+};
+
+Coroutine Mark(std::string name, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    g_log.push_back(name);
+    co_await WaitForNextFrame{};
+  }
+}
+
+Coroutine WaitKindProbe(int kind) {
+  g_log.push_back("start");
+  switch (kind) {
+    case 0: co_await WaitForNextFrame{}; break;
+    case 1: co_await WaitForEndOfFrame{}; break;
+    case 2: co_await WaitForFixedUpdate{}; break;
+    case 3: co_await WaitForSeconds{0.0f}; break;
+    case 4: co_await WaitForSecondsRealtime{0.0f}; break;
+  }
+  g_log.push_back("resumed");
+}
+
+using Log_ = std::vector<std::string>;
+}  // namespace
+
+class CoroutineTest : public velmora::test::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    g_log.clear();
+    host = GameObject::Create("host")->AddComponent<Phases>();
+    Frame(0.0);  // host started
+    g_log.clear();
+  }
+  Phases* host = nullptr;
+};
+
+TEST_F(CoroutineTest, EachWaitResumesInItsPhase) {
+  struct Case {
+    int kind;
+    Log_ expected;  // during the first full frame after starting (0.02 s: one fixed step)
+  };
+  const Case cases[] = {
+      {0, {"fixed", "update", "resumed", "late"}},
+      {1, {"fixed", "update", "late", "resumed"}},  // started between frames: the next one's end
+      {2, {"fixed", "resumed", "update", "late"}},
+      {3, {"fixed", "update", "resumed", "late"}},
+      {4, {"fixed", "update", "resumed", "late"}},
+  };
+  for (const auto& c : cases) {
+    g_log.clear();
+    host->StartCoroutine(WaitKindProbe(c.kind));
+    ASSERT_EQ(g_log, Log_{"start"}) << "runs at once up to its first wait";
+    g_log.clear();
+    Frame(0.02);
+    EXPECT_EQ(g_log, c.expected) << "kind " << c.kind;
+  }
+}
+
+TEST_F(CoroutineTest, EndOfFrameWaitStartedInUpdateResumesThatFrame) {
+  struct Starter : Behaviour {
+    bool once = false;
+    static Coroutine Body() {
+      co_await WaitForEndOfFrame{};
+      g_log.push_back("eof");
+    }
+    void Update() override {
+      if (once) return;
+      once = true;
+      StartCoroutine(Body());
+    }
+  };
+  GameObject::Create("s")->AddComponent<Starter>();
+  Frame(0.0);  // starts, updates and starts the coroutine in its Update
+  EXPECT_EQ(g_log, (Log_{"update", "late", "eof"}));
+}
+
+TEST_F(CoroutineTest, ScaledAndRealSecondsFollowTheirClocks) {
+  struct Timer : Behaviour {
+    int scaledFrame = -1, realFrame = -1;
+    Coroutine Scaled() {
+      co_await WaitForSeconds{1.0f};
+      scaledFrame = Time::frameCount();
+    }
+    Coroutine Real() {
+      co_await WaitForSecondsRealtime{1.0f};
+      realFrame = Time::frameCount();
+    }
+  };
+  auto* t = GameObject::Create("t")->AddComponent<Timer>();
+  Time::SetTimeScale(2.0f);
+  int start = Time::frameCount();
+  t->StartCoroutine(t->Scaled());
+  t->StartCoroutine(t->Real());
+  Frames(61);
+  EXPECT_EQ(t->scaledFrame - start, 30);
+  EXPECT_EQ(t->realFrame - start, 60);
+
+  // Time scale 0 freezes scaled waits but not real ones.
+  Time::SetTimeScale(0.0f);
+  t->scaledFrame = t->realFrame = -1;
+  t->StartCoroutine(t->Scaled());
+  t->StartCoroutine(t->Real());
+  Frames(120);
+  EXPECT_EQ(t->scaledFrame, -1);
+  EXPECT_NE(t->realFrame, -1);
+}
+
+TEST_F(CoroutineTest, UntilAndWhileCheckAtOnceThenEveryFrame) {
+  struct W : Behaviour {
+    bool flag = false;
+    int resumed = 0;
+    Coroutine Until() {
+      co_await WaitUntil{[this] { return flag; }};
+      ++resumed;
+    }
+    Coroutine While() {
+      co_await WaitWhile{[this] { return !flag; }};
+      ++resumed;
+    }
+  };
+  auto* w = GameObject::Create("w")->AddComponent<W>();
+  w->StartCoroutine(w->Until());
+  w->StartCoroutine(w->While());
+  Frames(3);
+  EXPECT_EQ(w->resumed, 0);
+  w->flag = true;
+  Frames(1);
+  EXPECT_EQ(w->resumed, 2);
+  // Already true: goes on without waiting.
+  w->StartCoroutine(w->Until());
+  EXPECT_EQ(w->resumed, 3);
+}
+
+TEST_F(CoroutineTest, NestedCoroutinesRunInOrder) {
+  struct N : Behaviour {
+    static Coroutine Child(int id) {
+      g_log.push_back("child" + std::to_string(id) + ".a");
+      co_await WaitForNextFrame{};
+      g_log.push_back("child" + std::to_string(id) + ".b");
+    }
+    static Coroutine Parent() {
+      g_log.push_back("parent.a");
+      co_await Child(1);
+      co_await Child(2);
+      g_log.push_back("parent.b");
+    }
+  };
+  auto* n = GameObject::Create("n")->AddComponent<N>();
+  CoroutineHandle h = n->StartCoroutine(N::Parent());
+  EXPECT_EQ(g_log, (Log_{"parent.a", "child1.a"}));
+  g_log.clear();
+  Frame(0.0);
+  EXPECT_EQ(g_log, (Log_{"update", "child1.b", "child2.a", "late"}));
+  g_log.clear();
+  Frame(0.0);
+  EXPECT_EQ(g_log, (Log_{"update", "child2.b", "parent.b", "late"}));
+  EXPECT_TRUE(h.IsDone());
+}
+
+TEST_F(CoroutineTest, LongChainOfImmediateChildrenNeedsNoStack) {
+  struct C : Behaviour {
+    static Coroutine Nothing() { co_return; }
+    static Coroutine Many(int* count) {
+      for (int i = 0; i < 100000; ++i) {
+        co_await Nothing();
+        ++*count;
+      }
+    }
+  };
+  int count = 0;
+  auto* c = GameObject::Create("c")->AddComponent<C>();
+  CoroutineHandle h = c->StartCoroutine(C::Many(&count));
+  EXPECT_EQ(count, 100000);
+  EXPECT_TRUE(h.IsDone());
+}
+
+TEST_F(CoroutineTest, DeactivationStopsButDisablingDoesNot) {
+  auto* go = GameObject::Create("g");
+  auto* b = go->AddComponent<Phases>();
+  CoroutineHandle h1 = b->StartCoroutine(Mark("m", 100));
+  b->SetEnabled(false);
+  Frame(0.0);
+  EXPECT_TRUE(h1.IsRunning()) << "a disabled behaviour keeps its coroutines";
+  go->SetActive(false);
+  EXPECT_FALSE(h1.IsRunning());
+  EXPECT_EQ(b->RunningCoroutineCount(), 0);
+
+  // Deactivating an ancestor stops them too.
+  go->SetActive(true);
+  GameObject* parent = GameObject::Create("parent");
+  go->transform()->SetParent(parent->transform());
+  CoroutineHandle h2 = b->StartCoroutine(Mark("m", 100));
+  parent->SetActive(false);
+  EXPECT_FALSE(h2.IsRunning());
+
+  // An inactive object cannot start one.
+  CoroutineHandle h3 = b->StartCoroutine(Mark("m", 100));
+  EXPECT_FALSE(h3.IsRunning());
+  EXPECT_TRUE(log().ContainsError("inactive"));
+}
+
+TEST_F(CoroutineTest, DestroyStopsAndACoroutineMayDestroyItsHost) {
+  struct Suicide : Behaviour {
+    bool after = false;
+    Coroutine Body() {
+      co_await WaitForNextFrame{};
+      DestroyImmediate(gameObject());
+      after = true;  // the frame still finishes this step
+      co_await WaitForNextFrame{};
+      g_log.push_back("never");
+    }
+  };
+  auto* s = GameObject::Create("s")->AddComponent<Suicide>();
+  Ref<Suicide> ref(s);
+  CoroutineHandle h = s->StartCoroutine(s->Body());
+  Frame(0.0);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(h.IsRunning());
+  Frames(2);
+  for (auto& l : g_log) EXPECT_NE(l, "never");
+}
+
+TEST_F(CoroutineTest, StopFromInsideAndAwaitAnotherHandle) {
+  struct S : Behaviour {
+    CoroutineHandle self;
+    int steps = 0;
+    Coroutine Body() {
+      ++steps;
+      co_await WaitForNextFrame{};
+      ++steps;
+      StopCoroutine(self);
+      co_await WaitForNextFrame{};
+      ++steps;
+    }
+    Coroutine Waiter(CoroutineHandle other, bool* done) {
+      co_await other;
+      *done = true;
+    }
+  };
+  auto* s = GameObject::Create("s")->AddComponent<S>();
+  s->self = s->StartCoroutine(s->Body());
+  bool waited = false;
+  s->StartCoroutine(s->Waiter(s->self, &waited));
+  Frames(3);
+  EXPECT_EQ(s->steps, 2);
+  EXPECT_TRUE(s->self.IsDone());
+  EXPECT_TRUE(waited);
+}
+
+TEST_F(CoroutineTest, ExceptionStopsOnlyThatCoroutine) {
+  struct E : Behaviour {
+    static Coroutine Throws() {
+      co_await WaitForNextFrame{};
+      throw std::runtime_error("boom");
+    }
+  };
+  auto* e = GameObject::Create("e")->AddComponent<E>();
+  CoroutineHandle h = e->StartCoroutine(E::Throws());
+  CoroutineHandle other = e->StartCoroutine(Mark("m", 10));
+  Frame(0.0);
+  EXPECT_TRUE(h.IsDone());
+  EXPECT_TRUE(other.IsRunning());
+  EXPECT_TRUE(log().ContainsError("boom"));
+}
