@@ -122,3 +122,6 @@ enum class QuestID : int {
   CHALLENGE_DRAW_CARD = 31,
   CHALLENGE_PLAY = 32,
 };
+
+// The two sides of a battle.
+enum class eUnitTeamType : int { Ally = 0, Enemy = 1 };
