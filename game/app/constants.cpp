@@ -1,0 +1,3 @@
+#include "game/app/constants.h"
+
+const TagDefine CommonDefine::TAG{};
