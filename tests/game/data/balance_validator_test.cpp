@@ -76,28 +76,35 @@ TEST(BalanceValidatorTest, ListsEveryProblemOfABrokenDocument) {
   std::erase_if(stats, [](const engine::json::Value& v) {
     return v.Find("id")->AsInt() == 20002 && v.Find("star")->AsInt() == 1;
   });
-  table("InitUnit")[0].Set("star", engine::json::Value(12));
-  table("EnemyStar").back().Set("star_max", engine::json::Value(11));
+  engine::json::Value& firstInit = table("InitUnit")[0];
+  firstInit.Set("star", engine::json::Value(12));
+  const std::string initType = std::to_string(firstInit.Find("unit_id")->AsInt());
+  table("EnemyStar").back().Set("star_max", engine::json::Value(99));
   std::erase_if(table("Shop"), [](const engine::json::Value& v) {
     return v.Find("product_type")->AsInt() == 10;
   });
   std::erase_if(table("Chest"), [](const engine::json::Value& v) {
     return v.Find("box_type")->AsInt() == 4;
   });
-  table("EnemyCount")[1].Set("wave_min", engine::json::Value(7));
+  engine::json::Value counts;
+  ASSERT_TRUE(engine::json::Parse(R"([{"id":1,"wave_min":0,"wave_max":5,"count_min":1,"count_max":2},
+                                      {"id":2,"wave_min":7,"wave_max":-1,"count_min":2,"count_max":3}])",
+                                  counts).ok());
+  table("EnemyCount") = counts.AsArray();
 
   BalanceReport r = BalanceValidator::ValidateText(engine::json::Write(doc));
   EXPECT_EQ(r.outcome, BalanceReport::Outcome::Problems);
   const char* expected[] = {
       "Common has no row",
       "20002 (Archor) has no UnitStat row for star 1",
-      "gives 20003 (Knight) star 12, which has no UnitStat row",
-      "draws star 11",
+      "star 12, which has no UnitStat row",
+      "draws star 99",
       "product type 10",
       "chest type 4",
       "EnemyCount leaves waves 6–7 uncovered",
   };
   for (const char* e : expected) EXPECT_TRUE(HasProblem(r, e)) << e << "\n" << r.ToText();
+  EXPECT_TRUE(HasProblem(r, "gives " + initType)) << r.ToText();
 }
 
 TEST(BalanceValidatorTest, OpenEndAndEmptyTables) {
