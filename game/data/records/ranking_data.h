@@ -12,6 +12,7 @@ struct RankInfo {
     v("lv", lv);
     v("wRate", wRate);
   }
+  bool operator==(const RankInfo&) const = default;
 };
 
 struct UserRankingInfo {
@@ -26,4 +27,5 @@ struct UserRankingInfo {
     v("score", score);
     v("data", data);
   }
+  bool operator==(const UserRankingInfo&) const = default;
 };

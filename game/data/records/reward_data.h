@@ -23,6 +23,7 @@ struct RewardData {
     v("count", count);
     v("isNew", isNew);
   }
+  bool operator==(const RewardData&) const = default;
 };
 
 // An in-game reward: jewels, coins, a chest to open or unit cards of one type.
@@ -30,4 +31,5 @@ struct RewardGameData {
   eCurrencyType type = eCurrencyType::Jewel;
   int id = 0;
   int count = 0;
+  bool operator==(const RewardGameData&) const = default;
 };

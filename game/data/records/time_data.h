@@ -12,6 +12,7 @@ struct TimePackage {
     v("id", id);
     v("endTime", endTime);
   }
+  bool operator==(const TimePackage&) const = default;
 };
 
 // The time record (save category "time"). Fields without a use in the game are carried: they
@@ -75,4 +76,5 @@ struct TimeData {
     v("revengePack", revengePack);
     v("d1Pack", d1Pack);
   }
+  bool operator==(const TimeData&) const = default;
 };

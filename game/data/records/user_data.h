@@ -38,4 +38,5 @@ struct UserData {
     v("accGetJewel", accGetJewel);
     v("accUseJewel", accUseJewel);
   }
+  bool operator==(const UserData&) const = default;
 };
