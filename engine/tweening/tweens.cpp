@@ -1,0 +1,343 @@
+#include "engine/tweening/tweens.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+namespace {
+
+struct Record {
+  uint32_t generation = 1;
+  bool active = false;
+  bool ignoreTimeScale = false;
+  Ease ease = kDefaultEase;
+  int startFrame = 0;
+  Ref<Object> target;
+  uint64_t targetId = 0;
+  uint64_t ownerId = 0;  // the target's game object, for kills by game object
+  void (*apply)(Object*, const Vector3&) = nullptr;
+  Vector3 from;
+  Vector3 to;
+  float duration = 0.0f;
+  float elapsed = 0.0f;
+  std::function<void()> onComplete;
+};
+
+// Slots are reused; a slot freed during a pass waits in pendingFree until the active list has
+// been compacted, so no slot is listed twice.
+struct Pool {
+  std::vector<Record> slots;
+  std::vector<uint32_t> active;  // slot indices in creation order
+  std::vector<uint32_t> free;
+  std::vector<uint32_t> pendingFree;
+  bool dirty = false;
+  int updating = 0;
+  int hook = 0;
+};
+
+Pool& P() {
+  static Pool* pool = new Pool();  // lives for the process, like the frame hooks
+  return *pool;
+}
+
+Record* Find(uint32_t slot, uint32_t generation) {
+  Pool& p = P();
+  if (generation == 0 || slot >= p.slots.size()) return nullptr;
+  Record& r = p.slots[slot];
+  return r.active && r.generation == generation ? &r : nullptr;
+}
+
+void Release(uint32_t slot) {
+  Pool& p = P();
+  Record& r = p.slots[slot];
+  r.active = false;
+  ++r.generation;
+  if (r.generation == 0) r.generation = 1;
+  r.target.reset();
+  r.onComplete = nullptr;
+  p.pendingFree.push_back(slot);
+  p.dirty = true;
+}
+
+void Compact() {
+  Pool& p = P();
+  if (!p.dirty || p.updating > 0) return;
+  size_t w = 0;
+  for (uint32_t slot : p.active)
+    if (p.slots[slot].active) p.active[w++] = slot;
+  p.active.resize(w);
+  p.free.insert(p.free.end(), p.pendingFree.begin(), p.pendingFree.end());
+  p.pendingFree.clear();
+  p.dirty = false;
+}
+
+// Applies the end value, frees the slot, then runs the callback (which may start new tweens).
+void Finish(uint32_t slot) {
+  Record& r = P().slots[slot];
+  if (Object* target = r.target.get()) r.apply(target, r.to);
+  std::function<void()> callback = std::move(r.onComplete);
+  Release(slot);
+  if (callback) callback();
+}
+
+bool Matches(const Record& r, uint64_t id) {
+  return r.active && (r.targetId == id || r.ownerId == id);
+}
+
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+Transform* AsTransform(Object* o) { return static_cast<Transform*>(o); }
+const Transform* AsTransform(const Object* o) { return static_cast<const Transform*>(o); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- handle
+
+Tween& Tween::SetEase(Ease ease) {
+  if (Record* r = Find(slot_, generation_)) r->ease = ease;
+  return *this;
+}
+
+Tween& Tween::SetIgnoreTimeScale(bool ignore) {
+  if (Record* r = Find(slot_, generation_)) r->ignoreTimeScale = ignore;
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (Record* r = Find(slot_, generation_)) r->onComplete = std::move(callback);
+  return *this;
+}
+
+bool Tween::IsActive() const {
+  Record* r = Find(slot_, generation_);
+  return r && r->target;
+}
+
+void Tween::Kill(bool complete) {
+  Record* r = Find(slot_, generation_);
+  if (!r) return;
+  if (complete && r->target)
+    Finish(slot_);
+  else
+    Release(slot_);
+  Compact();
+}
+
+// ---------------------------------------------------------------- library
+
+Tween Tweens::Start(Object* target, Vector3 to, float duration, Read read, Apply apply) {
+  if (!target || !target->IsAlive()) {
+    Log::Warning("A tween on a missing target was ignored");
+    return {};
+  }
+  Pool& p = P();
+  if (p.hook == 0) p.hook = Application::AddHook(FramePhase::PostUpdate, &Tweens::Update);
+  Compact();
+  uint32_t slot;
+  if (!p.free.empty()) {
+    slot = p.free.back();
+    p.free.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(p.slots.size());
+    p.slots.emplace_back();
+  }
+  Record& r = p.slots[slot];
+  r.active = true;
+  r.ignoreTimeScale = false;
+  r.ease = kDefaultEase;
+  r.startFrame = Application::IsInFrame() ? Time::frameCount() : -1;
+  r.target = Ref<Object>(target);
+  r.targetId = target->GetInstanceID();
+  const auto* component = dynamic_cast<const Component*>(target);
+  r.ownerId = component && component->gameObject() ? component->gameObject()->GetInstanceID()
+                                                   : r.targetId;
+  r.apply = apply;
+  r.from = read(target);
+  r.to = to;
+  r.duration = std::isfinite(duration) ? duration : 0.0f;
+  r.elapsed = 0.0f;
+  r.onComplete = nullptr;
+  p.active.push_back(slot);
+  return Tween(slot, r.generation);
+}
+
+void Tweens::Update() {
+  Pool& p = P();
+  const int frame = Time::frameCount();
+  const float scaled = Time::deltaTime();
+  const float unscaled = Time::unscaledDeltaTime();
+  ++p.updating;
+  // Tweens made by callbacks during this pass join the list behind n and start next frame.
+  const size_t n = p.active.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t slot = p.active[i];
+    Record& r = p.slots[slot];
+    if (!r.active || r.startFrame == frame) continue;
+    Object* target = r.target.get();
+    if (!target) {
+      Release(slot);
+      continue;
+    }
+    r.elapsed += r.ignoreTimeScale ? unscaled : scaled;
+    if (r.elapsed >= r.duration) {
+      Finish(slot);
+      continue;
+    }
+    r.apply(target, Lerp(r.from, r.to, ApplyEase(r.ease, r.elapsed / r.duration)));
+  }
+  --p.updating;
+  Compact();
+}
+
+int Tweens::Kill(const Object* target, bool complete) {
+  if (!target) return 0;
+  Pool& p = P();
+  const uint64_t id = target->GetInstanceID();
+  int count = 0;
+  ++p.updating;
+  const size_t n = p.active.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t slot = p.active[i];
+    if (!Matches(p.slots[slot], id)) continue;
+    const bool alive = static_cast<bool>(p.slots[slot].target);
+    if (alive) ++count;
+    if (complete && alive)
+      Finish(slot);
+    else
+      Release(slot);
+  }
+  --p.updating;
+  Compact();
+  return count;
+}
+
+int Tweens::KillAll(bool complete) {
+  Pool& p = P();
+  int count = 0;
+  ++p.updating;
+  const size_t n = p.active.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t slot = p.active[i];
+    if (!p.slots[slot].active) continue;
+    const bool alive = static_cast<bool>(p.slots[slot].target);
+    if (alive) ++count;
+    if (complete && alive)
+      Finish(slot);
+    else
+      Release(slot);
+  }
+  --p.updating;
+  Compact();
+  return count;
+}
+
+int Tweens::ActiveCount(const Object* target) {
+  if (!target) return 0;
+  const uint64_t id = target->GetInstanceID();
+  int count = 0;
+  for (uint32_t slot : P().active) {
+    const Record& r = P().slots[slot];
+    if (Matches(r, id) && r.target) ++count;
+  }
+  return count;
+}
+
+int Tweens::ActiveCount() {
+  int count = 0;
+  for (uint32_t slot : P().active) {
+    const Record& r = P().slots[slot];
+    if (r.active && r.target) ++count;
+  }
+  return count;
+}
+
+int Tweens::PoolSize() { return static_cast<int>(P().slots.size()); }
+
+void Tweens::Reserve(int count) {
+  Pool& p = P();
+  if (count <= static_cast<int>(p.slots.size()) || p.updating > 0) return;
+  const size_t n = static_cast<size_t>(count);
+  p.slots.reserve(n);
+  p.active.reserve(n);
+  p.free.reserve(n);
+  p.pendingFree.reserve(n);
+}
+
+// ---------------------------------------------------------------- transform
+
+Tween Tweens::ScaleTo(Transform* target, Vector3 scale, float duration) {
+  return Start(
+      target, scale, duration, [](const Object* o) { return AsTransform(o)->localScale(); },
+      [](Object* o, const Vector3& v) { AsTransform(o)->SetLocalScale(v); });
+}
+
+Tween Tweens::ScaleTo(Transform* target, float uniformScale, float duration) {
+  return ScaleTo(target, Vector3(uniformScale, uniformScale, uniformScale), duration);
+}
+
+Tween Tweens::ScaleXTo(Transform* target, float x, float duration) {
+  return Start(
+      target, Vector3(x, 0.0f, 0.0f), duration,
+      [](const Object* o) { return Vector3(AsTransform(o)->localScale().x, 0.0f, 0.0f); },
+      [](Object* o, const Vector3& v) {
+        Transform* t = AsTransform(o);
+        Vector3 s = t->localScale();
+        s.x = v.x;
+        t->SetLocalScale(s);
+      });
+}
+
+Tween Tweens::ScaleYTo(Transform* target, float y, float duration) {
+  return Start(
+      target, Vector3(y, 0.0f, 0.0f), duration,
+      [](const Object* o) { return Vector3(AsTransform(o)->localScale().y, 0.0f, 0.0f); },
+      [](Object* o, const Vector3& v) {
+        Transform* t = AsTransform(o);
+        Vector3 s = t->localScale();
+        s.y = v.x;
+        t->SetLocalScale(s);
+      });
+}
+
+Tween Tweens::MoveTo(Transform* target, Vector3 position, float duration) {
+  return Start(
+      target, position, duration, [](const Object* o) { return AsTransform(o)->position(); },
+      [](Object* o, const Vector3& v) { AsTransform(o)->SetPosition(v); });
+}
+
+Tween Tweens::MoveYTo(Transform* target, float y, float duration) {
+  return Start(
+      target, Vector3(y, 0.0f, 0.0f), duration,
+      [](const Object* o) { return Vector3(AsTransform(o)->position().y, 0.0f, 0.0f); },
+      [](Object* o, const Vector3& v) {
+        Transform* t = AsTransform(o);
+        Vector3 p = t->position();
+        p.y = v.x;
+        t->SetPosition(p);
+      });
+}
+
+Tween Tweens::LocalMoveXTo(Transform* target, float x, float duration) {
+  return Start(
+      target, Vector3(x, 0.0f, 0.0f), duration,
+      [](const Object* o) { return Vector3(AsTransform(o)->localPosition().x, 0.0f, 0.0f); },
+      [](Object* o, const Vector3& v) {
+        Transform* t = AsTransform(o);
+        Vector3 p = t->localPosition();
+        p.x = v.x;
+        t->SetLocalPosition(p);
+      });
+}
+
+}  // namespace engine
