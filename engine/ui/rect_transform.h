@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/core/transform.h"
+#include "engine/math/vector.h"
+#include "engine/render/rect.h"
+
+namespace engine {
+
+class Camera;
+
+// The rectangle of an interface element, placed inside its parent's rectangle.
+//
+// The anchors (anchorMin, anchorMax, 0..1 of the parent's rectangle) mark a reference area in
+// the parent; the element's size is that area's size plus sizeDelta. The pivot (0..1 of the
+// element's own rectangle) is the point the element turns and scales about, and
+// anchoredPosition is the pivot's offset from the anchor reference point (the anchor area
+// interpolated at the pivot). A parent that is not a RectTransform counts as a zero-size
+// rectangle at its origin.
+//
+// The position lives in the inherited localPosition, so code that moves the plain transform
+// moves the rectangle too; when a parent's rectangle changes, its children keep their
+// anchored positions.
+class RectTransform : public Transform {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left, Right, Top, Bottom };
+
+  RectTransform() = default;
+
+  Vector2 anchorMin() const { return anchorMin_; }
+  void SetAnchorMin(Vector2 v);
+  Vector2 anchorMax() const { return anchorMax_; }
+  void SetAnchorMax(Vector2 v);
+  // Both anchors at once (one relayout).
+  void SetAnchors(Vector2 min, Vector2 max);
+  Vector2 pivot() const { return pivot_; }
+  void SetPivot(Vector2 v);
+  Vector2 sizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vector2 v);
+
+  Vector2 anchoredPosition() const;
+  void SetAnchoredPosition(Vector2 v);
+  Vector3 anchoredPosition3D() const;
+  void SetAnchoredPosition3D(Vector3 v);
+
+  // The lower-left corner's offset from the lower-left anchor, and the upper-right corner's
+  // from the upper-right anchor.
+  Vector2 offsetMin() const;
+  void SetOffsetMin(Vector2 v);
+  Vector2 offsetMax() const;
+  void SetOffsetMax(Vector2 v);
+
+  // The rectangle in the element's own space: (−pivot × size, size).
+  Rect rect() const;
+  Vector2 size() const { return rect().size(); }
+  // Corners in the order bottom-left, top-left, top-right, bottom-right.
+  void GetLocalCorners(Vector3 corners[4]) const;
+  void GetWorldCorners(Vector3 corners[4]) const;
+
+  // Sets the size along one axis, keeping the anchors.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Anchors the element to one parent edge at `inset` from it with the given size.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  // The parent's rectangle in the parent's space (zero when the parent has none).
+  Rect parentRect() const;
+
+ private:
+  template <class F>
+  void ChangeLayout(F&& change);
+  Vector2 anchorReference(const Rect& parent) const;
+
+  Vector2 anchorMin_{0.5f, 0.5f};
+  Vector2 anchorMax_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 sizeDelta_{100.0f, 100.0f};
+};
+
+// Conversions between screen points and interface rectangles. The camera is the canvas's
+// event camera: null for overlay canvases (whose world space is the screen).
+class RectTransformUtility {
+ public:
+  static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
+  static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen,
+                                                 const Camera* camera, Vector3& world);
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen,
+                                                 const Camera* camera, Vector2& local);
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen,
+                                           const Camera* camera);
+};
+
+}  // namespace engine
