@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/math/vector.h"
+#include "engine/physics2d/shape2d.h"
+
+namespace engine {
+
+// Base of the 2D colliders. A collider takes part in physics while it is enabled and its game
+// object is active: it is found by overlap queries (Physics2D) and, when it or the other one
+// is a trigger, reports trigger contacts to the behaviours of its object (ITriggerReceiver2D).
+// Its shape follows the object's transform: world position (parents included), rotation about
+// the view axis and scale. The offset is in the object's local space.
+//
+// Colliders are ordered by creation (their instance id): query results and callbacks come in
+// that order, so the same scene gives the same sequence on every run.
+class Collider2D : public Behaviour {
+ public:
+  ~Collider2D() override;
+
+  Vector2 offset() const { return offset_; }
+  void SetOffset(Vector2 o) { offset_ = o; }
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool t) { isTrigger_ = t; }
+  // The physics layer (the game object's).
+  int layer() const;
+
+  // The shape as it stands now in the world, computed from the transforms.
+  Shape2D WorldShape() const;
+  Bounds2D bounds() const { return WorldShape().bounds; }
+  // Whether the collider takes part in physics now (enabled, object active, not being
+  // destroyed).
+  bool IsSimulated() const;
+
+ protected:
+  Collider2D() = default;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The shape for the object's placement: `center` is the offset in the world, `axisX` the
+  // object's x axis in the world and `scale` the absolute world scale.
+  virtual Shape2D MakeShape(Vector2 center, Vector2 axisX, Vector2 scale) const = 0;
+
+ private:
+  friend class Physics2D;
+  friend struct PhysicsWorld2D;
+  Vector2 offset_;
+  bool isTrigger_ = false;
+  bool registered_ = false;
+};
+
+}  // namespace engine
