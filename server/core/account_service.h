@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/online/request_records.h"
+#include "game/online/response_records.h"
+#include "server/core/core_context.h"
+#include "server/core/outcome.h"
+
+namespace server {
+
+// Accounts and sessions: sign-in, token checks, nicknames, bans.
+class AccountService {
+ public:
+  explicit AccountService(const CoreContext& ctx) : ctx_(ctx) {}
+
+  // A guest is known by auth_id when it is given, else by the device id d; other platforms by
+  // (platform, auth_id), and only when the deployment trusts that platform. Every sign-in of an
+  // account that is not banned mints a new token and makes it the account's only current one.
+  Result<AuthLoginInfo> SignIn(const AuthLoginRequest& req);
+
+  // Checks the token of a request and that the body's uid is the token's. allowNoId lets a
+  // body without an id (uid 0) through as well, for the calls that send none.
+  Result<Caller> Authenticate(std::string_view token, int bodyUid, bool allowNoId = false);
+
+  Outcome SetNickname(const Caller& caller, std::string_view nickname);
+  // Banning ends every session of the account at once.
+  Outcome SetBanned(int uid, bool banned);
+
+  // The nickname as stored (trimmed) when it is acceptable: 2 to 12 characters, no control
+  // characters. `key` receives the form that two names must not share.
+  static std::optional<std::string> CheckNickname(std::string_view nickname, std::string* key,
+                                                  std::string* why);
+  static std::string DeviceHash(std::string_view deviceId);
+
+ private:
+  const CoreContext& ctx_;
+};
+
+}  // namespace server

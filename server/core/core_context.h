@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "server/store/store.h"
+
+namespace server {
+
+struct CoreOptions {
+  // Whole seconds since 1970-01-01 UTC; the system clock when empty.
+  std::function<int64_t()> now;
+  // Sign-in platforms besides "guest" whose auth_id this deployment trusts, because a gateway in
+  // front of the server has verified it. Empty: only guests may sign in.
+  std::vector<std::string> trustedPlatforms;
+  int rankingListSize = 100;  // top entries in a ranking answer
+  int mailListSize = 100;     // mails in a post-box answer
+  int sessionKeepDays = 30;   // superseded tokens are forgotten after this
+  int mailDays = 30;          // default lifetime of a mail
+};
+
+// What every service shares: the store, the options and the clock.
+class CoreContext {
+ public:
+  CoreContext(Store& store, CoreOptions options) : store_(store), options_(std::move(options)) {}
+  Store& store() const { return store_; }
+  const CoreOptions& options() const { return options_; }
+  int64_t Now() const;
+
+ private:
+  Store& store_;
+  CoreOptions options_;
+};
+
+// The signed-in caller of a request, as the token showed it.
+struct Caller {
+  int uid = 0;
+  std::string tokenHash;
+};
+
+}  // namespace server

@@ -1,0 +1,130 @@
+#include "server/core/save_service.h"
+
+#include <string>
+#include <utility>
+
+#include "server/core/calendar.h"
+#include "server/core/server_log.h"
+
+namespace server {
+namespace {
+
+// Reads an entry's data as the record of its category and writes it back in canonical form,
+// so that what is stored is exactly what the lobby will answer.
+template <class T>
+bool Canonical(const engine::json::Value& data, std::string* text, std::string* why) {
+  T record{};
+  engine::json::Status st = engine::json::FromValue(data, record);
+  if (!st.ok()) {
+    *why = (st.path().empty() ? "" : st.path() + ": ") + st.message();
+    return false;
+  }
+  *text = engine::json::ToJson(record);
+  return true;
+}
+
+bool CanonicalFor(std::string_view category, const engine::json::Value& data, std::string* text,
+                  std::string* why) {
+  if (category == SaveCategory::User) return Canonical<UserData>(data, text, why);
+  if (category == SaveCategory::UnitCard) return Canonical<UnitCardData>(data, text, why);
+  if (category == SaveCategory::Time) return Canonical<TimeData>(data, text, why);
+  if (category == SaveCategory::Cards) return Canonical<std::vector<CardData>>(data, text, why);
+  if (category == SaveCategory::Quests) return Canonical<std::vector<QuestData>>(data, text, why);
+  if (category == SaveCategory::Upgrades)
+    return Canonical<std::vector<UpgradeData>>(data, text, why);
+  *why = "unknown category";
+  return false;
+}
+
+template <class T>
+void Load(const std::string& text, std::optional<T>& out, int uid, std::string_view category) {
+  T record{};
+  engine::json::Status st = engine::json::FromJson(text, record);
+  if (!st.ok()) {
+    ServerLog::Error("stored " + std::string(category) + " record of uid " + std::to_string(uid) +
+                     " cannot be read: " + st.ToString());
+    return;
+  }
+  out = std::move(record);
+}
+
+}  // namespace
+
+bool SaveService::IsCategory(std::string_view c) {
+  return c == SaveCategory::User || c == SaveCategory::UnitCard || c == SaveCategory::Time ||
+         c == SaveCategory::Cards || c == SaveCategory::Quests || c == SaveCategory::Upgrades;
+}
+
+Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entries) {
+  struct Item {
+    std::string category;
+    std::string text;
+  };
+  std::vector<Item> items;
+  items.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const SaveEntry& e = entries[i];
+    std::string where = "data_list[" + std::to_string(i) + "]";
+    if (e.uid != caller.uid)
+      return Outcome::Forbidden(where + ".uid does not match the signed-in account");
+    if (!IsCategory(e.category.str()))
+      return Outcome::Bad(where + ".category: unknown category \"" + e.category.str() + "\"");
+    if (e.data.IsNull()) return Outcome::Bad(where + ".data is missing");
+    Item item{e.category.str(), {}};
+    std::string why;
+    if (!CanonicalFor(item.category, e.data, &item.text, &why))
+      return Outcome::Bad(where + ".data." + why);
+    items.push_back(std::move(item));
+  }
+
+  int64_t now = ctx_.Now();
+  bool superseded = false;
+  StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
+    // Locking the account row orders this save against a sign-in on any other server.
+    std::optional<AccountRow> account = s.GetAccount(caller.uid, true);
+    superseded = !account || account->banned || account->sessionHash != caller.tokenHash;
+    if (superseded) return;
+    for (const Item& item : items) s.PutRecord(caller.uid, item.category, item.text, now);
+  });
+  if (!st) return Outcome::Failed("save not stored: " + st.error);
+  if (superseded) return Outcome::Superseded();
+  return Outcome::Ok();
+}
+
+Result<LobbyInfo> SaveService::Lobby(const Caller& caller) {
+  Result<LobbyInfo> out;
+  int64_t now = ctx_.Now();
+  std::vector<RecordRow> rows;
+  std::optional<AccountRow> account;
+  bool mail = false;
+  StoreStatus st = ctx_.store().Read([&](StoreSession& s) {
+    account = s.GetAccount(caller.uid);
+    rows = s.Records(caller.uid);
+    mail = s.HasOpenMail(caller.uid, now);
+  });
+  if (!st) {
+    out.outcome = Outcome::Failed("lobby not read: " + st.error);
+    return out;
+  }
+  if (!account || account->sessionHash != caller.tokenHash) {
+    out.outcome = Outcome::Superseded();
+    return out;
+  }
+  UserServerData data;
+  for (const RecordRow& r : rows) {
+    if (r.category == SaveCategory::User) Load(r.data, data.user, caller.uid, r.category);
+    if (r.category == SaveCategory::UnitCard) Load(r.data, data.unit_card, caller.uid, r.category);
+    if (r.category == SaveCategory::Time) Load(r.data, data.time, caller.uid, r.category);
+    if (r.category == SaveCategory::Cards) Load(r.data, data.cards, caller.uid, r.category);
+    if (r.category == SaveCategory::Quests) Load(r.data, data.quests, caller.uid, r.category);
+    if (r.category == SaveCategory::Upgrades) Load(r.data, data.upgrades, caller.uid, r.category);
+  }
+  out.value.UserData = std::move(data);
+  out.value.nickname = account->nickname ? engine::NullableString(*account->nickname)
+                                         : engine::NullableString();
+  out.value.weekNumber = WeekNumber(now);
+  out.value.existsPost = mail ? 1 : 0;
+  return out;
+}
+
+}  // namespace server

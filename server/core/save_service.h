@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "game/online/request_records.h"
+#include "game/online/response_records.h"
+#include "server/core/core_context.h"
+#include "server/core/outcome.h"
+
+namespace server {
+
+// The player's saved records: one per category and account, replaced by every save.
+class SaveService {
+ public:
+  explicit SaveService(const CoreContext& ctx) : ctx_(ctx) {}
+
+  // Checks every entry (its uid is the caller's, its category known, its data a record of that
+  // category) and stores all of them in one transaction, or none. A caller whose token a later
+  // sign-in superseded stores nothing and is told so.
+  Outcome Save(const Caller& caller, const std::vector<SaveEntry>& entries);
+
+  // The caller's stored records (null for what was never saved), nickname, the current week
+  // and whether a mail waits.
+  Result<LobbyInfo> Lobby(const Caller& caller);
+
+  static bool IsCategory(std::string_view category);
+
+ private:
+  const CoreContext& ctx_;
+};
+
+}  // namespace server

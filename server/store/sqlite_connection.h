@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "server/store/sql_connection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+// A SQLite connection in WAL mode with full durability: a commit returns once the log is on
+// disk. Read-only connections share the file with the one writer.
+class SqliteConnection : public SqlConnection {
+ public:
+  static std::unique_ptr<SqliteConnection> Open(const std::string& path, bool readOnly,
+                                                std::string* error);
+  ~SqliteConnection() override;
+
+  Dialect dialect() const override { return Dialect::Sqlite; }
+  SqlResult Exec(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+  SqlResult ExecScript(std::string_view sql) override;
+  bool EnsureOpen() override { return db_ != nullptr; }
+
+ private:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  sqlite3_stmt* Prepare(std::string_view sql, std::string* error);
+
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace server

@@ -1,0 +1,207 @@
+#include "server/store/store.h"
+
+#include <future>
+
+#include "server/store/migrations.h"
+#include "server/store/postgres_connection.h"
+#include "server/store/sqlite_connection.h"
+
+namespace server {
+
+struct Store::Pending {
+  const Work* fn = nullptr;
+  std::promise<StoreStatus> done;
+};
+
+bool IsPostgresUrl(const std::string& url) {
+  return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* error) {
+  std::unique_ptr<Store> store;
+  if (IsPostgresUrl(options.url))
+    store = std::make_unique<PostgresStore>(options.url, options);
+  else
+    store = std::make_unique<SqliteStore>(options.url, options);
+  if (!store->Start(error)) return nullptr;
+  return store;
+}
+
+Store::Store(Dialect dialect, std::string description, const StoreOptions& options)
+    : dialect_(dialect), description_(std::move(description)), options_(options) {
+  if (options_.maxReaders < 1) options_.maxReaders = 1;
+  if (options_.maxBatch < 1) options_.maxBatch = 1;
+}
+
+Store::~Store() {
+  {
+    std::lock_guard lock(queueMutex_);
+    stopping_ = true;
+  }
+  queueCv_.notify_all();
+  if (committer_.joinable()) committer_.join();
+}
+
+bool Store::Start(std::string* error) {
+  writer_ = Connect(false, error);
+  if (!writer_) return false;
+  if (!Migrate(*writer_, error)) return false;
+  committer_ = std::thread([this] { CommitLoop(); });
+  return true;
+}
+
+Store::Stats Store::stats() const {
+  std::lock_guard lock(statsMutex_);
+  return stats_;
+}
+
+// ---- reads
+
+std::unique_ptr<SqlConnection> Store::TakeReader(std::string* error) {
+  std::unique_lock lock(readersMutex_);
+  for (;;) {
+    if (!idleReaders_.empty()) {
+      auto c = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+      return c;
+    }
+    if (openReaders_ < options_.maxReaders) {
+      ++openReaders_;
+      lock.unlock();
+      auto c = Connect(true, error);
+      if (!c) {
+        lock.lock();
+        --openReaders_;
+        readersCv_.notify_one();
+      }
+      return c;
+    }
+    readersCv_.wait(lock);
+  }
+}
+
+void Store::ReturnReader(std::unique_ptr<SqlConnection> c) {
+  std::lock_guard lock(readersMutex_);
+  if (c)
+    idleReaders_.push_back(std::move(c));
+  else
+    --openReaders_;
+  readersCv_.notify_one();
+}
+
+StoreStatus Store::Read(const Work& fn) {
+  std::string error;
+  std::unique_ptr<SqlConnection> c = TakeReader(&error);
+  if (!c) return {false, error};
+  if (!c->EnsureOpen()) {
+    ReturnReader(nullptr);
+    return {false, "the database connection was lost"};
+  }
+  StoreSession s(*c);
+  fn(s);
+  StoreStatus st{!s.failed(), s.error()};
+  ReturnReader(std::move(c));
+  return st;
+}
+
+// ---- writes
+
+StoreStatus Store::Write(const Work& fn) {
+  Pending p;
+  p.fn = &fn;
+  std::future<StoreStatus> f = p.done.get_future();
+  {
+    std::lock_guard lock(queueMutex_);
+    if (stopping_) return {false, "the store is closing"};
+    queue_.push_back(&p);
+  }
+  queueCv_.notify_one();
+  return f.get();
+}
+
+void Store::CommitLoop() {
+  std::vector<Pending*> batch;
+  for (;;) {
+    {
+      std::unique_lock lock(queueMutex_);
+      queueCv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, nothing left
+      while (!queue_.empty() && static_cast<int>(batch.size()) < options_.maxBatch) {
+        batch.push_back(queue_.front());
+        queue_.pop_front();
+      }
+    }
+    RunBatch(batch);
+    batch.clear();
+  }
+}
+
+bool Store::RunInTransaction(const std::vector<Pending*>& items, std::string* error) {
+  if (!writer_->EnsureOpen()) {
+    *error = "the database connection was lost";
+    return false;
+  }
+  StoreSession s(*writer_);
+  // IMMEDIATE takes SQLite's write lock up front, so a reader in another process cannot make
+  // the upgrade fail half-way.
+  if (!s.Script(dialect_ == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN")) {
+    *error = s.error();
+    return false;
+  }
+  for (Pending* p : items) {
+    (*p->fn)(s);
+    if (s.failed()) break;
+  }
+  if (!s.failed()) s.Script("COMMIT");
+  if (s.failed()) {
+    *error = s.error();
+    writer_->ExecScript("ROLLBACK");
+    return false;
+  }
+  return true;
+}
+
+void Store::RunBatch(std::vector<Pending*>& batch) {
+  std::string error;
+  if (RunInTransaction(batch, &error)) {
+    {
+      std::lock_guard lock(statsMutex_);
+      stats_.transactions += 1;
+      stats_.writes += batch.size();
+    }
+    for (Pending* p : batch) p->done.set_value({});
+    return;
+  }
+  if (batch.size() == 1) {
+    batch[0]->done.set_value({false, error});
+    return;
+  }
+  for (Pending* p : batch) {
+    std::string one;
+    bool ok = RunInTransaction({p}, &one);
+    if (ok) {
+      std::lock_guard lock(statsMutex_);
+      stats_.transactions += 1;
+      stats_.writes += 1;
+    }
+    p->done.set_value({ok, one});
+  }
+}
+
+// ---- engines
+
+SqliteStore::SqliteStore(std::string path, const StoreOptions& options)
+    : Store(Dialect::Sqlite, "sqlite " + path, options), path_(std::move(path)) {}
+
+std::unique_ptr<SqlConnection> SqliteStore::Connect(bool readOnly, std::string* error) {
+  return SqliteConnection::Open(path_, readOnly, error);
+}
+
+PostgresStore::PostgresStore(std::string url, const StoreOptions& options)
+    : Store(Dialect::Postgres, "postgresql " + RedactUrl(url), options), url_(std::move(url)) {}
+
+std::unique_ptr<SqlConnection> PostgresStore::Connect(bool readOnly, std::string* error) {
+  return PostgresConnection::Open(url_, readOnly, error);
+}
+
+}  // namespace server

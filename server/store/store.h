@@ -1,0 +1,116 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store/sql_connection.h"
+#include "server/store/store_session.h"
+
+namespace server {
+
+struct StoreStatus {
+  bool ok = true;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
+
+struct StoreOptions {
+  // "postgresql://…" (or "postgres://…") for PostgreSQL; anything else is a SQLite file path.
+  std::string url;
+  int maxReaders = 32;       // pooled read connections
+  int maxBatch = 512;        // writes committed together at most
+};
+
+// Where the server keeps everything. Reads run on pooled connections. Writes are queued to one
+// committer, which runs whatever has arrived together inside one transaction and commits it
+// once (group commit); each Write returns only after its transaction is durable. A batch that
+// fails is rolled back and each of its writes is run again alone, so one bad write cannot take
+// the others down with it: write functions must therefore only touch the database and their own
+// results, and set every result afresh when they run.
+class Store {
+ public:
+  // Opens the database and brings its schema up to date.
+  static std::unique_ptr<Store> Open(const StoreOptions& options, std::string* error);
+  virtual ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  using Work = std::function<void(StoreSession&)>;
+  StoreStatus Read(const Work& fn);
+  StoreStatus Write(const Work& fn);
+
+  Dialect dialect() const { return dialect_; }
+  // For messages: the file, or the URL without a password.
+  const std::string& description() const { return description_; }
+
+  struct Stats {
+    uint64_t transactions = 0;  // write transactions committed
+    uint64_t writes = 0;        // writes inside them
+  };
+  Stats stats() const;
+
+ protected:
+  Store(Dialect dialect, std::string description, const StoreOptions& options);
+  // A new connection; readOnly ones are for Read.
+  virtual std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) = 0;
+  bool Start(std::string* error);
+
+ private:
+  struct Pending;
+  void CommitLoop();
+  void RunBatch(std::vector<Pending*>& batch);
+  bool RunInTransaction(const std::vector<Pending*>& items, std::string* error);
+  std::unique_ptr<SqlConnection> TakeReader(std::string* error);
+  void ReturnReader(std::unique_ptr<SqlConnection> c);
+
+  Dialect dialect_;
+  std::string description_;
+  StoreOptions options_;
+
+  std::mutex readersMutex_;
+  std::condition_variable readersCv_;
+  std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
+  int openReaders_ = 0;
+
+  std::unique_ptr<SqlConnection> writer_;
+  std::mutex queueMutex_;
+  std::condition_variable queueCv_;
+  std::deque<Pending*> queue_;
+  bool stopping_ = false;
+  std::thread committer_;
+  mutable std::mutex statsMutex_;
+  Stats stats_;
+};
+
+class SqliteStore : public Store {
+ public:
+  SqliteStore(std::string path, const StoreOptions& options);
+
+ protected:
+  std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) override;
+
+ private:
+  std::string path_;
+};
+
+class PostgresStore : public Store {
+ public:
+  PostgresStore(std::string url, const StoreOptions& options);
+
+ protected:
+  std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) override;
+
+ private:
+  std::string url_;
+};
+
+bool IsPostgresUrl(const std::string& url);
+
+}  // namespace server

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/store/sql_connection.h"
+
+namespace server {
+
+struct AccountRow {
+  int uid = 0;
+  std::string platform;
+  std::optional<std::string> nickname;
+  bool banned = false;
+  std::optional<std::string> sessionHash;  // the current session; older tokens are superseded
+  int64_t createdAt = 0;
+};
+
+struct SessionRow {
+  int uid = 0;
+  bool current = false;  // still the account's current session
+  bool banned = false;
+};
+
+struct RecordRow {
+  std::string category;
+  std::string data;  // the record as JSON text
+};
+
+struct ScoreRow {
+  int uid = 0;
+  double score = 0;
+  std::optional<std::string> info;  // a RankInfo as JSON text
+  int64_t updatedAt = 0;
+  std::optional<std::string> nickname;
+};
+
+// Which ranking a score belongs to.
+struct Board {
+  std::string_view board;  // "weekly" or "daily"
+  std::string_view key;
+  int period = 0;  // week or date number
+};
+
+struct MailRow {
+  int postId = 0;
+  int uid = 0;
+  int senderUid = 0;
+  std::string senderNickname;
+  std::string rewardType;
+  int rewardId = 0;
+  int rewardCount = 0;
+  std::string title;
+  std::string body;
+  int64_t expireTime = 0;
+  std::optional<int64_t> claimedAt;
+  int64_t createdAt = 0;
+};
+
+struct ConfigRow {
+  int id = 0;
+  std::string key;
+  std::string value;
+  std::optional<std::string> filter;
+  std::optional<std::string> type;
+};
+
+// The data operations of the server on one connection. The first failing statement marks the
+// session failed; later operations then do nothing and answer empty values, and the caller
+// (Store) rolls the transaction back and reports the error.
+class StoreSession {
+ public:
+  explicit StoreSession(SqlConnection& c) : c_(c) {}
+
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+  void ClearError() {
+    failed_ = false;
+    error_.clear();
+  }
+  Dialect dialect() const { return c_.dialect(); }
+
+  // Accounts and sessions.
+  std::optional<AccountRow> FindAccount(std::string_view platform, std::string_view authKey);
+  // lock: hold the row until the transaction ends, so a sign-in elsewhere waits for us.
+  std::optional<AccountRow> GetAccount(int uid, bool lock = false);
+  std::optional<int> CreateAccount(std::string_view platform, std::string_view authKey,
+                                   int64_t now);
+  // Makes tokenHash the account's current session and forgets its sessions older than
+  // keepAfter.
+  void StartSession(int uid, std::string_view tokenHash, std::string_view deviceHash, int64_t now,
+                    int64_t keepAfter);
+  std::optional<SessionRow> FindSession(std::string_view tokenHash);
+  bool DeviceBanned(std::string_view deviceHash);
+  // Answers false when there is no such account. Banning also ends every session.
+  bool SetBanned(int uid, bool banned);
+  std::optional<int> NicknameOwner(std::string_view nicknameKey);
+  void SetNickname(int uid, std::string_view nickname, std::string_view nicknameKey);
+  int64_t AccountCount();
+
+  // Saved records, one per (account, category).
+  void PutRecord(int uid, std::string_view category, std::string_view data, int64_t now);
+  std::vector<RecordRow> Records(int uid);
+
+  // Rankings. Banned accounts are left out of counts and lists.
+  std::optional<ScoreRow> GetScore(const Board& b, int uid);
+  void PutScore(const Board& b, const ScoreRow& row);
+  int64_t CountScores(const Board& b);
+  int64_t CountAbove(const Board& b, double score);
+  std::vector<ScoreRow> TopScores(const Board& b, int limit);
+
+  // Post box.
+  std::optional<int> InsertMail(const MailRow& m);
+  std::vector<MailRow> OpenMails(int uid, int64_t now, int limit);
+  bool HasOpenMail(int uid, int64_t now);
+  std::optional<MailRow> GetMail(int postId, bool lock = false);
+  void ClaimMail(int postId, int64_t now);
+
+  // Configuration entries for the game, and the operator's settings.
+  std::vector<ConfigRow> ConfigEntries();
+  void PutConfig(std::string_view key, std::string_view value, std::optional<std::string> filter,
+                 std::optional<std::string> type);
+  bool DeleteConfig(std::string_view key);
+  std::optional<std::string> Setting(std::string_view name);
+  void PutSetting(std::string_view name, std::string_view value);
+  bool IsNonStoreVersion(int version);
+  void SetNonStoreVersion(int version, bool nonStore);
+  std::vector<int> NonStoreVersions();
+
+  // Balance documents by version; the highest is the current one.
+  std::optional<int> CurrentBalanceVersion();
+  std::optional<std::string> BalanceDocument(int version);
+  // Publishes as the next version and answers it.
+  std::optional<int> PublishBalance(std::string_view body, int64_t now);
+  // Publishes as version 1 unless a document exists already.
+  void PublishFirstBalance(std::string_view body, int64_t now);
+
+  void InsertLog(int uid, std::string_view category, std::string_view body, int64_t now);
+
+  // Statement helpers, also for the store itself.
+  SqlResult Run(std::string_view sql, const std::vector<SqlValue>& params = {});
+  bool Script(std::string_view sql);
+
+ private:
+  std::string ForUpdate(bool lock) const;
+
+  SqlConnection& c_;
+  bool failed_ = false;
+  std::string error_;
+};
+
+}  // namespace server
