@@ -78,12 +78,12 @@ bool ContainsIgnoreCase(const std::string& haystackLower, const std::string& nee
 std::string FindFontFile() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  // An explicit choice is the only file used, so a wrong one is noticed.
-  std::string chosen = engine::Settings::Get("font_cjk");
+  // An explicit choice (setting "font", or $VELMORA_FONT) is the only file used, so a wrong one
+  // is noticed.
+  std::string chosen = engine::Settings::Get("font");
   if (!chosen.empty()) {
     if (fs::is_regular_file(chosen, ec)) return chosen;
-    engine::Log::Error("LanguageManager: the font file {} (setting font_cjk) does not exist",
-                       chosen);
+    engine::Log::Error("LanguageManager: the font file {} (setting font) does not exist", chosen);
     return {};
   }
   std::vector<fs::path> folders = {
@@ -107,7 +107,7 @@ std::string FindFontFile() {
   }
   engine::Log::Error(
       "LanguageManager: no font for the game's texts was found; install the Noto CJK fonts "
-      "({}) or name the file in the setting font_cjk",
+      "({}) or name the file in the setting font ($VELMORA_FONT)",
       LanguageManager::kFontFileName);
   return {};
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/coroutine.h"
+#include "engine/core/log.h"
+#include "engine/ui/font.h"
 #include "game/app/game_object_singleton.h"
 #include "game/data/language.h"
 #include "game/data/language_id.h"
@@ -41,6 +45,16 @@ class LanguageManager : public GameObjectSingleton<LanguageManager> {
 
   // EN → fontEN; TC and JP → fontJP; SC → fontCN_SC; KR and anything else → fontKR.
   const LanguageFont& GetFont() const;
+
+  // Puts the current language's face on a text element (unless it already draws with a font of
+  // that name) and sets its text. A missing element is logged and skipped; a failure while
+  // setting is logged, never thrown. Works with any element shaped like engine::Text.
+  template <class TextElement>
+  void SetText(TextElement* uiText, const std::string& text);
+  template <class TextElement>
+  void SetText(TextElement* uiText, LanguageID key) {
+    SetText(uiText, GetText(key));
+  }
 
   // No keyed text table ships with the game: every key reads as the empty text.
   std::string GetText(int key) const;
@@ -100,3 +114,23 @@ class LanguageManager : public GameObjectSingleton<LanguageManager> {
 
   bool badNamesLoaded_ = false;
 };
+
+template <class TextElement>
+void LanguageManager::SetText(TextElement* uiText, const std::string& text) {
+  if (!uiText) {
+    engine::Log::Error("WARNINIG!!!!!!! uiText is null");
+    return;
+  }
+  try {
+    using FontType = typename std::remove_cvref_t<decltype(uiText->font())>::element_type;
+    if (auto font = FontType::Get(static_cast<engine::FontFace>(GetFont().faceIndex))) {
+      const auto& present = uiText->font();
+      if (!present || present->name() != font->name()) uiText->SetFont(std::move(font));
+    }
+    uiText->SetText(text);
+  } catch (const std::exception& e) {
+    engine::Log::Error("LanguageManager.SetText: {}", e.what());
+  } catch (...) {
+    engine::Log::Error("LanguageManager.SetText: failed");
+  }
+}

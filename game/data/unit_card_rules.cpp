@@ -5,19 +5,19 @@
 // The legion's recruit and star-up, priced from the loaded balance tables.
 
 bool UnitCardData::AddUnitStatData(const UnitCardStatData& group) {
-  const SpecDataManager* spec = SpecDataManager::Instance();
-  if (!spec) {
+  const SpecDataManager* tables = SpecDataManager::Instance();
+  if (!tables) {
     engine::Log::Error("UnitCardData.AddUnitStatData: no balance tables");
     return false;
   }
-  return AddUnitStatData(group, spec->GetUnitNeedCardCount(group.type, 1));
+  return AddUnitStatData(group, tables->GetUnitNeedCardCount(group.type, 1));
 }
 
 bool UnitCardData::UpgradeUnitStatData(const UnitCardStatData& group) {
-  const SpecDataManager* spec = SpecDataManager::Instance();
-  if (!spec) {
+  const SpecDataManager* tables = SpecDataManager::Instance();
+  if (!tables) {
     engine::Log::Error("UnitCardData.UpgradeUnitStatData: no balance tables");
     return false;
   }
-  return UpgradeUnitStatData(group, spec->GetUnitNeedCardCount(group.type, group.star + 1));
+  return UpgradeUnitStatData(group, tables->GetUnitNeedCardCount(group.type, group.star + 1));
 }

@@ -7,7 +7,7 @@ struct UpgradeMetaData;
 struct QuestMetaData;
 struct ShopMetaData;
 
-// Stored keys paired with the spec row they stand for; the row pointer is not stored. Built from
+// Stored keys paired with the balance row they stand for; the row pointer is not stored. Built from
 // a row, an entry takes the row's id and keeps the row.
 
 struct CardData {

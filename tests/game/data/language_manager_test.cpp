@@ -5,8 +5,10 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/construction_scope.h"
@@ -196,11 +198,62 @@ TEST_F(LanguageManagerTest, FontsPerLanguage) {
 }
 
 TEST_F(LanguageManagerTest, AMissingFontFileIsReportedNotFatal) {
-  engine::Settings::Override("font_cjk", (dataDir() / "no-such-font.ttc").string());
+  engine::Settings::Override("font", (dataDir() / "no-such-font.ttc").string());
   LanguageManager* lm = MakeManager();
   EXPECT_TRUE(log().ContainsError("no-such-font.ttc"));
   EXPECT_FALSE(lm->GetFont().IsValid());
   EXPECT_EQ(lm->GetConfirmText(), "OKAY");  // texts still work
+}
+
+// A text element and font shaped like the interface's.
+struct FakeFont {
+  std::string fontName;
+  const std::string& name() const { return fontName; }
+  static std::shared_ptr<FakeFont> Get(engine::FontFace face) {
+    static const char* names[] = {"JP", "KR", "SC", "TC"};
+    return std::make_shared<FakeFont>(FakeFont{names[static_cast<int>(face)]});
+  }
+};
+
+struct FakeText {
+  std::shared_ptr<FakeFont> current;
+  std::string shown = "old";
+  int fontChanges = 0;
+  bool fail = false;
+  const std::shared_ptr<FakeFont>& font() const { return current; }
+  void SetFont(std::shared_ptr<FakeFont> f) {
+    current = std::move(f);
+    ++fontChanges;
+  }
+  void SetText(std::string t) {
+    if (fail) throw std::runtime_error("no glyphs");
+    shown = std::move(t);
+  }
+};
+
+TEST_F(LanguageManagerTest, SetTextPutsTheLanguagesFontOnce) {
+  LanguageManager* lm = MakeManager();
+  lm->lan = Language::SC;
+  FakeText label;
+  lm->SetText(&label, std::string("你好"));
+  EXPECT_EQ(label.shown, "你好");
+  ASSERT_TRUE(label.current);
+  EXPECT_EQ(label.current->name(), "SC");
+  lm->SetText(&label, std::string("再见"));
+  EXPECT_EQ(label.fontChanges, 1);  // the same font is not put on again
+
+  lm->lan = Language::TC;  // drawn with the Japanese face
+  lm->SetText(&label, LanguageID::COMMON_MESSAGE);
+  EXPECT_EQ(label.current->name(), "JP");
+  EXPECT_EQ(label.shown, "");  // no keyed text table
+
+  lm->SetText(static_cast<FakeText*>(nullptr), std::string("x"));
+  EXPECT_TRUE(log().HasError("WARNINIG!!!!!!! uiText is null"));
+
+  label.fail = true;
+  lm->SetText(&label, std::string("boom"));
+  EXPECT_TRUE(log().ContainsError("no glyphs"));
+  EXPECT_EQ(label.shown, "");
 }
 
 // Every fixed message in every language, byte for byte.

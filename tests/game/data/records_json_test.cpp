@@ -122,7 +122,7 @@ TEST(RecordsJsonTest, RankingRewardAndEntryRecords) {
   EXPECT_EQ(ToJson(RewardData(RewardType::COIN, 0, 500, false)),
             R"({"reward_type":1000,"reward_key":0,"count":500,"isNew":false})");
 
-  // Entries store their keys only; live values and spec rows stay out.
+  // Entries store their keys only; live values and balance rows stay out.
   CardData card(10021, 4);
   card.IsNew = true;
   EXPECT_EQ(ToJson(card), R"({"id":10021,"lv":0,"exp":0,"skins":[],"skin":0,"heart":0})");

@@ -157,7 +157,7 @@ TEST(UnitCardDataTest, StarUpRaisesTheOwnedGroupWithTheSameIndex) {
 class UnitCardPricingTest : public velmora::test::WorldTest {};
 
 TEST_F(UnitCardPricingTest, PricesComeFromTheUnitStatRowOfTheStarReached) {
-  auto* spec = engine::GameObject::Create("Spec")->AddComponent<SpecDataManager>();
+  auto* tables = engine::GameObject::Create("Tables")->AddComponent<SpecDataManager>();
   ServerSpecData doc;
   auto row = [](int id, int star, int need) {
     UnitStatMetaData r;
@@ -167,7 +167,7 @@ TEST_F(UnitCardPricingTest, PricesComeFromTheUnitStatRowOfTheStarReached) {
     return r;
   };
   doc.UnitStat = {row(kGuard, 1, 3), row(kGuard, 2, 10), row(kGuard, 2, 99)};
-  spec->SetServerSpecData(doc);
+  tables->SetServerSpecData(doc);
 
   UnitCardData legion;
   legion.AddUnitCard(kGuard, 13);
