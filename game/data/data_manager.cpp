@@ -25,7 +25,9 @@ int64_t SecondsLeft(int64_t end, double now) {
 }
 }  // namespace
 
-void DataManager::SetNowSource(NowSource source) { NowSourceSlot() = std::move(source); }
+void DataManager::SetNowSource(NowSource source) {
+  NowSourceSlot() = std::move(source);
+}
 
 double DataManager::NowSeconds() {
   if (const auto& source = NowSourceSlot()) return source();
@@ -69,8 +71,12 @@ void DataManager::SaveData(DataType type, std::function<void(bool)> onComplete) 
   if (onComplete) onComplete(false);
 }
 
-void DataManager::AddCoin(int64_t amount, CurrencyLocation) { coin_ += amount; }
-void DataManager::UseCoin(int64_t amount, CurrencyLocation) { coin_ -= amount; }
+void DataManager::AddCoin(int64_t amount, CurrencyLocation) {
+  coin_ += amount;
+}
+void DataManager::UseCoin(int64_t amount, CurrencyLocation) {
+  coin_ -= amount;
+}
 
 void DataManager::AddJewel(int64_t amount, CurrencyLocation) {
   jewel_ += amount;
@@ -82,14 +88,28 @@ void DataManager::UseJewel(int64_t amount, CurrencyLocation) {
   if (user_) user_->accUseJewel += amount;
 }
 
-void DataManager::AddCrown(int amount) { crown_ += amount; }
-void DataManager::UseCrown(int amount) { crown_ -= amount; }
-void DataManager::ChangeTrophy(int amount) { trophy_ += amount; }
-void DataManager::AddWave() { wave_ += 1; }
+void DataManager::AddCrown(int amount) {
+  crown_ += amount;
+}
+void DataManager::UseCrown(int amount) {
+  crown_ -= amount;
+}
+void DataManager::ChangeTrophy(int amount) {
+  trophy_ += amount;
+}
+void DataManager::AddWave() {
+  wave_ += 1;
+}
 
-int DataManager::GetExpLevel(int) const { return 1; }
-float DataManager::GetCardPackDiscountRate() const { return 0.1f; }
-int DataManager::GetPartyTicketPrice() const { return (time_ ? time_->partyBuyC : 0) * 100 + 100; }
+int DataManager::GetExpLevel(int) const {
+  return 1;
+}
+float DataManager::GetCardPackDiscountRate() const {
+  return 0.1f;
+}
+int DataManager::GetPartyTicketPrice() const {
+  return (time_ ? time_->partyBuyC : 0) * 100 + 100;
+}
 
 bool DataManager::IsAdFree() const {
   return time_ && NowSeconds() < static_cast<double>(time_->adFreeT);
@@ -103,7 +123,8 @@ bool DataManager::IsAdChest() const {
 
 void DataManager::AddAdFree(int days) {
   if (!time_) return;
-  time_->adFreeT = Extend(time_->adFreeT, static_cast<int64_t>(days) * kSecondsPerDay, NowSeconds());
+  time_->adFreeT =
+      Extend(time_->adFreeT, static_cast<int64_t>(days) * kSecondsPerDay, NowSeconds());
 }
 
 void DataManager::AddFastPlay(int64_t seconds) {

@@ -4,7 +4,9 @@ namespace {
 constexpr const char* kNames[] = {"NONE", "EN", "KR", "TC", "SC", "JP"};
 }
 
-bool IsLanguageValue(int value) { return value >= 0 && value <= 5; }
+bool IsLanguageValue(int value) {
+  return value >= 0 && value <= 5;
+}
 
 const char* LanguageName(Language lan) {
   int v = static_cast<int>(lan);

@@ -43,23 +43,57 @@ struct MessageRow {
 };
 
 constexpr MessageRow kMessages[kMsgCount] = {
-    {"GetNeedUpdateText", {"A new version has been released. Please update.", "새로운 버전이 출시되었습니다. 업데이트 해주세요.", "新版本已經發布。請更新。", "新版本已经发布。请更新。", "新しいバージョンがリリースされました。アップデートしてください。"}},
+    {"GetNeedUpdateText",
+     {"A new version has been released. Please update.",
+      "새로운 버전이 출시되었습니다. 업데이트 해주세요.", "新版本已經發布。請更新。",
+      "新版本已经发布。请更新。",
+      "新しいバージョンがリリースされました。アップデートしてください。"}},
     {"GetConfirmText", {"OKAY", "확인", "檢查一下", "检查一下", "確認"}},
-    {"GetServerCheckText", {"Sorry. The server is currently being checked.", "죄송합니다. 현재 서버 점검 중입니다.", "不好意思 當前正在檢查服務器。", "不好意思 当前正在检查服务器。", "申し訳ありません。現在のサーバーメンテナンス中です。"}},
-    {"GetAccountLockedText", {"Your account has been suspended.", "계정이 정지되었습니다.", "您的帳戶已被暫停。", "您的帐户已被暂停。", "アカウントが停止されました。"}},
-    {"GetNeedDownloadFromStoreText", {"Please download the app from the store.", "스토어에 정식으로 앱을 다운로드 받아주세요.", "請從商店下載該應用程序。", "请从商店下载该应用程序。", "ストアからアプリをダウンロードしてください。"}},
-    {"GetNeedNewVersionText", {"Restart to apply the new data version.", "신규 데이터 패치를 위해 재시작 합니다.", "將重新開始以套用新版本的資料。", "为加载新版本的数据，即将重启游戏。", "新しいバージョンのデータを適用するため、再起動します"}},
+    {"GetServerCheckText",
+     {"Sorry. The server is currently being checked.", "죄송합니다. 현재 서버 점검 중입니다.",
+      "不好意思 當前正在檢查服務器。", "不好意思 当前正在检查服务器。",
+      "申し訳ありません。現在のサーバーメンテナンス中です。"}},
+    {"GetAccountLockedText",
+     {"Your account has been suspended.", "계정이 정지되었습니다.", "您的帳戶已被暫停。",
+      "您的帐户已被暂停。", "アカウントが停止されました。"}},
+    {"GetNeedDownloadFromStoreText",
+     {"Please download the app from the store.", "스토어에 정식으로 앱을 다운로드 받아주세요.",
+      "請從商店下載該應用程序。", "请从商店下载该应用程序。",
+      "ストアからアプリをダウンロードしてください。"}},
+    {"GetNeedNewVersionText",
+     {"Restart to apply the new data version.", "신규 데이터 패치를 위해 재시작 합니다.",
+      "將重新開始以套用新版本的資料。", "为加载新版本的数据，即将重启游戏。",
+      "新しいバージョンのデータを適用するため、再起動します"}},
     {"GetContactUSText", {"Contact us", "문의 하기", "聯繫我們", "联系我们", "お問い合わせ"}},
-    {"GetNeedLoginText", {"Reconnection is required.", "재접속이 필요합니다.", "需要重新連接。", "需要重新连接。", "再接続が必要です。"}},
-    {"GetDuplicatedDeviceText", {"A connection was detected from another device.", "다른기기에서 접속이 감지 되었습니다.", "從另一台設備檢測到連接。", "从另一台设备检测到连接。", "他の機器からの接続が検出されました。"}},
-    {"GetCheckingDataText", {"Checking Data..", "데이터 체크중..", "正在檢查數據..", "正在检查数据..", "データをチェックしています.."}},
-    {"GetDownloadDataText", {"Download Data...", "데이터 다운로드 중...", "下載數據...", "下载数据...", "データをダウンロード..."}},
-    {"GetLoginToServerText", {"Login to Server....", "서버에 로그인 중....", "登錄到服務器....", "登录到服务器....", "サーバーにログイン...."}},
-    {"GetWelcomeText", {"Welcome to Velmora.", "Velmora에 오신걸 환영합니다.", "歡迎來到Velmora。", "欢迎来到Velmora。", "Velmoraへようこそ。"}},
-    {"GetTryAgainText", {"Please try again.", "다시 시도해 주세요.", "請再試一遍。", "请再试一遍。", "もう一度やり直してください。"}},
-    {"GetGoogleLoginText", {"Sign in with Google Play", "구글 로그인", "在與谷歌播放", "在与谷歌播放", "Google Playのアカウントでサインイン"}},
-    {"GetAppleLoginText", {"Sign in with Apple", "애플 로그인", "登錄與蘋果", "登录与苹果", "アップルでサインイン"}},
-    {"GetGuestLoginText", {"Play as Guest", "게스트 플레이", "扮演客戶", "扮演客户", "ゲストとして遊ぶ"}},
+    {"GetNeedLoginText",
+     {"Reconnection is required.", "재접속이 필요합니다.", "需要重新連接。", "需要重新连接。",
+      "再接続が必要です。"}},
+    {"GetDuplicatedDeviceText",
+     {"A connection was detected from another device.", "다른기기에서 접속이 감지 되었습니다.",
+      "從另一台設備檢測到連接。", "从另一台设备检测到连接。",
+      "他の機器からの接続が検出されました。"}},
+    {"GetCheckingDataText",
+     {"Checking Data..", "데이터 체크중..", "正在檢查數據..", "正在检查数据..",
+      "データをチェックしています.."}},
+    {"GetDownloadDataText",
+     {"Download Data...", "데이터 다운로드 중...", "下載數據...", "下载数据...",
+      "データをダウンロード..."}},
+    {"GetLoginToServerText",
+     {"Login to Server....", "서버에 로그인 중....", "登錄到服務器....", "登录到服务器....",
+      "サーバーにログイン...."}},
+    {"GetWelcomeText",
+     {"Welcome to Velmora.", "Velmora에 오신걸 환영합니다.", "歡迎來到Velmora。",
+      "欢迎来到Velmora。", "Velmoraへようこそ。"}},
+    {"GetTryAgainText",
+     {"Please try again.", "다시 시도해 주세요.", "請再試一遍。", "请再试一遍。",
+      "もう一度やり直してください。"}},
+    {"GetGoogleLoginText",
+     {"Sign in with Google Play", "구글 로그인", "在與谷歌播放", "在与谷歌播放",
+      "Google Playのアカウントでサインイン"}},
+    {"GetAppleLoginText",
+     {"Sign in with Apple", "애플 로그인", "登錄與蘋果", "登录与苹果", "アップルでサインイン"}},
+    {"GetGuestLoginText",
+     {"Play as Guest", "게스트 플레이", "扮演客戶", "扮演客户", "ゲストとして遊ぶ"}},
     {"GetStartText", {"START", "시작 하기", "開始", "开始", "開始"}},
 };
 
@@ -150,7 +184,9 @@ std::string LanguageManager::DeviceLanguage() {
   return ::Language::EN;
 }
 
-::Language LanguageManager::GetRecommand() { return RecommandFor(DeviceLanguage()); }
+::Language LanguageManager::GetRecommand() {
+  return RecommandFor(DeviceLanguage());
+}
 
 // --- lifecycle
 
@@ -163,7 +199,9 @@ void LanguageManager::AttachSingleton() {
   LoadWordLists();
 }
 
-void LanguageManager::Start() { StartCoroutine(TakeUserLanguage()); }
+void LanguageManager::Start() {
+  StartCoroutine(TakeUserLanguage());
+}
 
 engine::Coroutine LanguageManager::TakeUserLanguage() {
   co_await engine::WaitUntil{[] {
@@ -231,15 +269,21 @@ void LanguageManager::LoadWordLists() {
 
 const LanguageFont& LanguageManager::GetFont() const {
   switch (lan) {
-    case ::Language::EN: return fontEN;
+    case ::Language::EN:
+      return fontEN;
     case ::Language::TC:
-    case ::Language::JP: return fontJP;
-    case ::Language::SC: return fontCN_SC;
-    default: return fontKR;
+    case ::Language::JP:
+      return fontJP;
+    case ::Language::SC:
+      return fontCN_SC;
+    default:
+      return fontKR;
   }
 }
 
-std::string LanguageManager::GetText(int) const { return {}; }
+std::string LanguageManager::GetText(int) const {
+  return {};
+}
 
 std::string LanguageManager::Message(int id) const {
   int column = static_cast<int>(lan) - 1;
@@ -247,48 +291,90 @@ std::string LanguageManager::Message(int id) const {
   return kMessages[id].text[column];
 }
 
-std::string LanguageManager::GetNeedUpdateText() const { return Message(kNeedUpdate); }
-std::string LanguageManager::GetConfirmText() const { return Message(kConfirm); }
-std::string LanguageManager::GetServerCheckText() const { return Message(kServerCheck); }
-std::string LanguageManager::GetAccountLockedText() const { return Message(kAccountLocked); }
+std::string LanguageManager::GetNeedUpdateText() const {
+  return Message(kNeedUpdate);
+}
+std::string LanguageManager::GetConfirmText() const {
+  return Message(kConfirm);
+}
+std::string LanguageManager::GetServerCheckText() const {
+  return Message(kServerCheck);
+}
+std::string LanguageManager::GetAccountLockedText() const {
+  return Message(kAccountLocked);
+}
 std::string LanguageManager::GetNeedDownloadFromStoreText() const {
   return Message(kNeedDownloadFromStore);
 }
-std::string LanguageManager::GetNeedNewVersionText() const { return Message(kNeedNewVersion); }
-std::string LanguageManager::GetContactUSText() const { return Message(kContactUS); }
-std::string LanguageManager::GetNeedLoginText() const { return Message(kNeedLogin); }
+std::string LanguageManager::GetNeedNewVersionText() const {
+  return Message(kNeedNewVersion);
+}
+std::string LanguageManager::GetContactUSText() const {
+  return Message(kContactUS);
+}
+std::string LanguageManager::GetNeedLoginText() const {
+  return Message(kNeedLogin);
+}
 std::string LanguageManager::GetDuplicatedDeviceText() const {
   return Message(kDuplicatedDevice);
 }
-std::string LanguageManager::GetCheckingDataText() const { return Message(kCheckingData); }
-std::string LanguageManager::GetDownloadDataText() const { return Message(kDownloadData); }
-std::string LanguageManager::GetLoginToServerText() const { return Message(kLoginToServer); }
-std::string LanguageManager::GetWelcomeText() const { return Message(kWelcome); }
-std::string LanguageManager::GetTryAgainText() const { return Message(kTryAgain); }
-std::string LanguageManager::GetGoogleLoginText() const { return Message(kGoogleLogin); }
-std::string LanguageManager::GetAppleLoginText() const { return Message(kAppleLogin); }
-std::string LanguageManager::GetGuestLoginText() const { return Message(kGuestLogin); }
-std::string LanguageManager::GetStartText() const { return Message(kStart); }
+std::string LanguageManager::GetCheckingDataText() const {
+  return Message(kCheckingData);
+}
+std::string LanguageManager::GetDownloadDataText() const {
+  return Message(kDownloadData);
+}
+std::string LanguageManager::GetLoginToServerText() const {
+  return Message(kLoginToServer);
+}
+std::string LanguageManager::GetWelcomeText() const {
+  return Message(kWelcome);
+}
+std::string LanguageManager::GetTryAgainText() const {
+  return Message(kTryAgain);
+}
+std::string LanguageManager::GetGoogleLoginText() const {
+  return Message(kGoogleLogin);
+}
+std::string LanguageManager::GetAppleLoginText() const {
+  return Message(kAppleLogin);
+}
+std::string LanguageManager::GetGuestLoginText() const {
+  return Message(kGuestLogin);
+}
+std::string LanguageManager::GetStartText() const {
+  return Message(kStart);
+}
 
 std::string LanguageManager::GetLanguageNameText(::Language language) {
   switch (language) {
-    case ::Language::EN: return "ENGLISH";
-    case ::Language::KR: return "한국어";
-    case ::Language::TC: return "繁體中文";
-    case ::Language::SC: return "简体中文";
-    case ::Language::JP: return "日本語";
-    default: return {};
+    case ::Language::EN:
+      return "ENGLISH";
+    case ::Language::KR:
+      return "한국어";
+    case ::Language::TC:
+      return "繁體中文";
+    case ::Language::SC:
+      return "简体中文";
+    case ::Language::JP:
+      return "日本語";
+    default:
+      return {};
   }
 }
 
 std::string LanguageManager::GetSecText() const {
   switch (lan) {
-    case ::Language::EN: return "sec";
-    case ::Language::KR: return "초";
+    case ::Language::EN:
+      return "sec";
+    case ::Language::KR:
+      return "초";
     case ::Language::TC:
     case ::Language::SC:
-    case ::Language::JP: return "秒";
-    default: return {};
+    case ::Language::JP:
+      return "秒";
+    default:
+      return {};
   }
 }
 
@@ -300,11 +386,15 @@ std::string LanguageManager::GetRankingText(int rank) const {
       if (rank == 2) return "2nd";
       if (rank == 3) return "3rd";
       return n + "th";
-    case ::Language::KR: return n + "위";
+    case ::Language::KR:
+      return n + "위";
     case ::Language::TC:
-    case ::Language::SC: return "第" + n + "名";
-    case ::Language::JP: return n + "位";
-    default: return {};
+    case ::Language::SC:
+      return "第" + n + "名";
+    case ::Language::JP:
+      return n + "位";
+    default:
+      return {};
   }
 }
 

@@ -6,11 +6,12 @@
 #include "game/data/meta_data.h"
 
 namespace {
-int Lower32(int64_t count) { return static_cast<int32_t>(static_cast<uint64_t>(count)); }
+int Lower32(int64_t count) {
+  return static_cast<int32_t>(static_cast<uint64_t>(count));
+}
 }  // namespace
 
-void RewardManager::SaveRewards(const std::vector<RewardData>& rewards,
-                                CurrencyLocation location) {
+void RewardManager::SaveRewards(const std::vector<RewardData>& rewards, CurrencyLocation location) {
   DataManager* data = DataManager::Instance();
   if (!data) {
     if (!rewards.empty()) engine::Log::Error("RewardManager.SaveRewards: no DataManager");
@@ -18,11 +19,20 @@ void RewardManager::SaveRewards(const std::vector<RewardData>& rewards,
   }
   for (const RewardData& r : rewards) {
     switch (r.reward_type) {
-      case RewardType::COIN: data->AddCoin(r.count, location); break;
-      case RewardType::JEWEL: data->AddJewel(r.count, location); break;
-      case RewardType::CROWN: data->AddCrown(Lower32(r.count)); break;
-      case RewardType::TROPHY: data->ChangeTrophy(Lower32(r.count)); break;
-      default: break;
+      case RewardType::COIN:
+        data->AddCoin(r.count, location);
+        break;
+      case RewardType::JEWEL:
+        data->AddJewel(r.count, location);
+        break;
+      case RewardType::CROWN:
+        data->AddCrown(Lower32(r.count));
+        break;
+      case RewardType::TROPHY:
+        data->ChangeTrophy(Lower32(r.count));
+        break;
+      default:
+        break;
     }
   }
 }
@@ -57,14 +67,28 @@ std::vector<RewardData> RewardManager::GetReward(const RewardData& reward,
 
 void RewardManager::GetMailReward(const RewardData&, CurrencyLocation) {}
 
-void RewardManager::GetRewards(QuestData& quest, int) { quest.rewarded = true; }
+void RewardManager::GetRewards(QuestData& quest, int) {
+  quest.rewarded = true;
+}
 
-std::vector<CardData> RewardManager::GetRandomCards(int, int) { return {}; }
-std::vector<CardData> RewardManager::PickCards(int, int) { return {}; }
-std::vector<RewardData> RewardManager::OpenChest(int) { return {}; }
-std::optional<CardData> RewardManager::PickGradeCard(int) { return std::nullopt; }
-std::optional<CardData> RewardManager::GetRandomCard(int) { return std::nullopt; }
-int RewardManager::GetDistribution(int, int) const { return 1; }
+std::vector<CardData> RewardManager::GetRandomCards(int, int) {
+  return {};
+}
+std::vector<CardData> RewardManager::PickCards(int, int) {
+  return {};
+}
+std::vector<RewardData> RewardManager::OpenChest(int) {
+  return {};
+}
+std::optional<CardData> RewardManager::PickGradeCard(int) {
+  return std::nullopt;
+}
+std::optional<CardData> RewardManager::GetRandomCard(int) {
+  return std::nullopt;
+}
+int RewardManager::GetDistribution(int, int) const {
+  return 1;
+}
 
 RewardType RewardManager::PickRandomGrade() const {
   if (normalCandinates.empty()) return RewardType::NONE;

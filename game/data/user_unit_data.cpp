@@ -2,8 +2,9 @@
 
 namespace {
 constexpr eUnitType kStartingSlots[] = {
-    eUnitType::Knight, eUnitType::Guard,      eUnitType::Guard,  eUnitType::Spear, eUnitType::Guard,
-    eUnitType::Guard,  eUnitType::DarkHunter, eUnitType::Archor, eUnitType::Archor,
+    eUnitType::Knight,     eUnitType::Guard,  eUnitType::Guard,
+    eUnitType::Spear,      eUnitType::Guard,  eUnitType::Guard,
+    eUnitType::DarkHunter, eUnitType::Archor, eUnitType::Archor,
 };
 }  // namespace
 

@@ -14,7 +14,9 @@ void CardData::SaveData() {
   exp = liveExp;
 }
 
-int CardData::TotalLv() const { return Lv() + (meta ? meta->base_level : 0); }
+int CardData::TotalLv() const {
+  return Lv() + (meta ? meta->base_level : 0);
+}
 
 int CardData::metaId() const {
   std::string digits = std::to_string(id);
@@ -36,11 +38,15 @@ float CardData::GetAttackSpeed() const {
 
 UpgradeData::UpgradeData(const UpgradeMetaData& row) : id(row.id), meta(&row) {}
 
-int UpgradeData::Max() const { return meta ? meta->max_lv : 0; }
+int UpgradeData::Max() const {
+  return meta ? meta->max_lv : 0;
+}
 
 QuestData::QuestData(const QuestMetaData& row) : id(row.id), meta(&row) {}
 
-int QuestData::Max() const { return meta ? meta->value : 0; }
+int QuestData::Max() const {
+  return meta ? meta->value : 0;
+}
 
 float QuestData::Rate() const {
   int target = Max();

@@ -1,9 +1,10 @@
+#include "game/data/data_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/storage/preference_store.h"
 #include "game/app/ostrel_utils.h"
-#include "game/data/data_manager.h"
 #include "tests/support/fixtures.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "game/data/records/entry_data.h"
+
 #include <gtest/gtest.h>
 
 #include "game/data/meta_data.h"
-#include "game/data/records/entry_data.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "game/data/language_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +20,6 @@
 #include "engine/storage/preference_store.h"
 #include "game/app/preference.h"
 #include "game/data/data_manager.h"
-#include "game/data/language_manager.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -82,12 +83,14 @@ TEST_F(LanguageManagerTest, RecommendedLanguageFromTheLocale) {
     const char* locale;
     Language lan;
   } cases[] = {
-      {"ko_KR.UTF-8", Language::KR}, {"ko", Language::KR},          {"kok_IN", Language::EN},
-      {"ja_JP.UTF-8", Language::JP}, {"zh_CN.UTF-8", Language::SC}, {"zh_SG", Language::SC},
-      {"zh-Hans", Language::SC},     {"zh", Language::SC},          {"zh_TW.UTF-8", Language::TC},
-      {"zh_HK", Language::TC},       {"zh-Hant-TW", Language::TC},  {"zh_MO.Big5", Language::TC},
-      {"en_US.UTF-8", Language::EN}, {"fr_FR@euro", Language::EN},  {"C", Language::EN},
-      {"", Language::EN},
+      {"ko_KR.UTF-8", Language::KR}, {"ko", Language::KR},
+      {"kok_IN", Language::EN},      {"ja_JP.UTF-8", Language::JP},
+      {"zh_CN.UTF-8", Language::SC}, {"zh_SG", Language::SC},
+      {"zh-Hans", Language::SC},     {"zh", Language::SC},
+      {"zh_TW.UTF-8", Language::TC}, {"zh_HK", Language::TC},
+      {"zh-Hant-TW", Language::TC},  {"zh_MO.Big5", Language::TC},
+      {"en_US.UTF-8", Language::EN}, {"fr_FR@euro", Language::EN},
+      {"C", Language::EN},           {"", Language::EN},
   };
   for (const Case& c : cases) EXPECT_EQ(LanguageManager::RecommandFor(c.locale), c.lan) << c.locale;
 }
@@ -264,24 +267,79 @@ TEST_F(LanguageManagerTest, FixedMessagesInAllLanguages) {
     Getter getter;
     const char* text[5];  // EN, KR, TC, SC, JP
   } rows[] = {
-      {"GetNeedUpdateText", &LanguageManager::GetNeedUpdateText, {"A new version has been released. Please update.", "새로운 버전이 출시되었습니다. 업데이트 해주세요.", "新版本已經發布。請更新。", "新版本已经发布。请更新。", "新しいバージョンがリリースされました。アップデートしてください。"}},
-      {"GetConfirmText", &LanguageManager::GetConfirmText, {"OKAY", "확인", "檢查一下", "检查一下", "確認"}},
-      {"GetServerCheckText", &LanguageManager::GetServerCheckText, {"Sorry. The server is currently being checked.", "죄송합니다. 현재 서버 점검 중입니다.", "不好意思 當前正在檢查服務器。", "不好意思 当前正在检查服务器。", "申し訳ありません。現在のサーバーメンテナンス中です。"}},
-      {"GetAccountLockedText", &LanguageManager::GetAccountLockedText, {"Your account has been suspended.", "계정이 정지되었습니다.", "您的帳戶已被暫停。", "您的帐户已被暂停。", "アカウントが停止されました。"}},
-      {"GetNeedDownloadFromStoreText", &LanguageManager::GetNeedDownloadFromStoreText, {"Please download the app from the store.", "스토어에 정식으로 앱을 다운로드 받아주세요.", "請從商店下載該應用程序。", "请从商店下载该应用程序。", "ストアからアプリをダウンロードしてください。"}},
-      {"GetNeedNewVersionText", &LanguageManager::GetNeedNewVersionText, {"Restart to apply the new data version.", "신규 데이터 패치를 위해 재시작 합니다.", "將重新開始以套用新版本的資料。", "为加载新版本的数据，即将重启游戏。", "新しいバージョンのデータを適用するため、再起動します"}},
-      {"GetContactUSText", &LanguageManager::GetContactUSText, {"Contact us", "문의 하기", "聯繫我們", "联系我们", "お問い合わせ"}},
-      {"GetNeedLoginText", &LanguageManager::GetNeedLoginText, {"Reconnection is required.", "재접속이 필요합니다.", "需要重新連接。", "需要重新连接。", "再接続が必要です。"}},
-      {"GetDuplicatedDeviceText", &LanguageManager::GetDuplicatedDeviceText, {"A connection was detected from another device.", "다른기기에서 접속이 감지 되었습니다.", "從另一台設備檢測到連接。", "从另一台设备检测到连接。", "他の機器からの接続が検出されました。"}},
-      {"GetCheckingDataText", &LanguageManager::GetCheckingDataText, {"Checking Data..", "데이터 체크중..", "正在檢查數據..", "正在检查数据..", "データをチェックしています.."}},
-      {"GetDownloadDataText", &LanguageManager::GetDownloadDataText, {"Download Data...", "데이터 다운로드 중...", "下載數據...", "下载数据...", "データをダウンロード..."}},
-      {"GetLoginToServerText", &LanguageManager::GetLoginToServerText, {"Login to Server....", "서버에 로그인 중....", "登錄到服務器....", "登录到服务器....", "サーバーにログイン...."}},
-      {"GetWelcomeText", &LanguageManager::GetWelcomeText, {"Welcome to Velmora.", "Velmora에 오신걸 환영합니다.", "歡迎來到Velmora。", "欢迎来到Velmora。", "Velmoraへようこそ。"}},
-      {"GetTryAgainText", &LanguageManager::GetTryAgainText, {"Please try again.", "다시 시도해 주세요.", "請再試一遍。", "请再试一遍。", "もう一度やり直してください。"}},
-      {"GetGoogleLoginText", &LanguageManager::GetGoogleLoginText, {"Sign in with Google Play", "구글 로그인", "在與谷歌播放", "在与谷歌播放", "Google Playのアカウントでサインイン"}},
-      {"GetAppleLoginText", &LanguageManager::GetAppleLoginText, {"Sign in with Apple", "애플 로그인", "登錄與蘋果", "登录与苹果", "アップルでサインイン"}},
-      {"GetGuestLoginText", &LanguageManager::GetGuestLoginText, {"Play as Guest", "게스트 플레이", "扮演客戶", "扮演客户", "ゲストとして遊ぶ"}},
-      {"GetStartText", &LanguageManager::GetStartText, {"START", "시작 하기", "開始", "开始", "開始"}},
+      {"GetNeedUpdateText",
+       &LanguageManager::GetNeedUpdateText,
+       {"A new version has been released. Please update.",
+        "새로운 버전이 출시되었습니다. 업데이트 해주세요.", "新版本已經發布。請更新。",
+        "新版本已经发布。请更新。",
+        "新しいバージョンがリリースされました。アップデートしてください。"}},
+      {"GetConfirmText",
+       &LanguageManager::GetConfirmText,
+       {"OKAY", "확인", "檢查一下", "检查一下", "確認"}},
+      {"GetServerCheckText",
+       &LanguageManager::GetServerCheckText,
+       {"Sorry. The server is currently being checked.", "죄송합니다. 현재 서버 점검 중입니다.",
+        "不好意思 當前正在檢查服務器。", "不好意思 当前正在检查服务器。",
+        "申し訳ありません。現在のサーバーメンテナンス中です。"}},
+      {"GetAccountLockedText",
+       &LanguageManager::GetAccountLockedText,
+       {"Your account has been suspended.", "계정이 정지되었습니다.", "您的帳戶已被暫停。",
+        "您的帐户已被暂停。", "アカウントが停止されました。"}},
+      {"GetNeedDownloadFromStoreText",
+       &LanguageManager::GetNeedDownloadFromStoreText,
+       {"Please download the app from the store.", "스토어에 정식으로 앱을 다운로드 받아주세요.",
+        "請從商店下載該應用程序。", "请从商店下载该应用程序。",
+        "ストアからアプリをダウンロードしてください。"}},
+      {"GetNeedNewVersionText",
+       &LanguageManager::GetNeedNewVersionText,
+       {"Restart to apply the new data version.", "신규 데이터 패치를 위해 재시작 합니다.",
+        "將重新開始以套用新版本的資料。", "为加载新版本的数据，即将重启游戏。",
+        "新しいバージョンのデータを適用するため、再起動します"}},
+      {"GetContactUSText",
+       &LanguageManager::GetContactUSText,
+       {"Contact us", "문의 하기", "聯繫我們", "联系我们", "お問い合わせ"}},
+      {"GetNeedLoginText",
+       &LanguageManager::GetNeedLoginText,
+       {"Reconnection is required.", "재접속이 필요합니다.", "需要重新連接。", "需要重新连接。",
+        "再接続が必要です。"}},
+      {"GetDuplicatedDeviceText",
+       &LanguageManager::GetDuplicatedDeviceText,
+       {"A connection was detected from another device.", "다른기기에서 접속이 감지 되었습니다.",
+        "從另一台設備檢測到連接。", "从另一台设备检测到连接。",
+        "他の機器からの接続が検出されました。"}},
+      {"GetCheckingDataText",
+       &LanguageManager::GetCheckingDataText,
+       {"Checking Data..", "데이터 체크중..", "正在檢查數據..", "正在检查数据..",
+        "データをチェックしています.."}},
+      {"GetDownloadDataText",
+       &LanguageManager::GetDownloadDataText,
+       {"Download Data...", "데이터 다운로드 중...", "下載數據...", "下载数据...",
+        "データをダウンロード..."}},
+      {"GetLoginToServerText",
+       &LanguageManager::GetLoginToServerText,
+       {"Login to Server....", "서버에 로그인 중....", "登錄到服務器....", "登录到服务器....",
+        "サーバーにログイン...."}},
+      {"GetWelcomeText",
+       &LanguageManager::GetWelcomeText,
+       {"Welcome to Velmora.", "Velmora에 오신걸 환영합니다.", "歡迎來到Velmora。",
+        "欢迎来到Velmora。", "Velmoraへようこそ。"}},
+      {"GetTryAgainText",
+       &LanguageManager::GetTryAgainText,
+       {"Please try again.", "다시 시도해 주세요.", "請再試一遍。", "请再试一遍。",
+        "もう一度やり直してください。"}},
+      {"GetGoogleLoginText",
+       &LanguageManager::GetGoogleLoginText,
+       {"Sign in with Google Play", "구글 로그인", "在與谷歌播放", "在与谷歌播放",
+        "Google Playのアカウントでサインイン"}},
+      {"GetAppleLoginText",
+       &LanguageManager::GetAppleLoginText,
+       {"Sign in with Apple", "애플 로그인", "登錄與蘋果", "登录与苹果", "アップルでサインイン"}},
+      {"GetGuestLoginText",
+       &LanguageManager::GetGuestLoginText,
+       {"Play as Guest", "게스트 플레이", "扮演客戶", "扮演客户", "ゲストとして遊ぶ"}},
+      {"GetStartText",
+       &LanguageManager::GetStartText,
+       {"START", "시작 하기", "開始", "开始", "開始"}},
   };
   LanguageManager* lm = MakeManager();
   const Language langs[] = {Language::EN, Language::KR, Language::TC, Language::SC, Language::JP};
@@ -303,10 +361,10 @@ TEST_F(LanguageManagerTest, RankingSecondsAndLanguageNames) {
     int rank;
     const char* text;
   } ranks[] = {
-      {Language::EN, 1, "1st"},   {Language::EN, 2, "2nd"},   {Language::EN, 3, "3rd"},
-      {Language::EN, 4, "4th"},   {Language::EN, 11, "11th"}, {Language::EN, 12, "12th"},
-      {Language::EN, 21, "21th"}, {Language::EN, 22, "22th"}, {Language::KR, 3, "3위"},
-      {Language::TC, 15, "第15名"}, {Language::SC, 2, "第2名"},  {Language::JP, 7, "7位"},
+      {Language::EN, 1, "1st"},     {Language::EN, 2, "2nd"},   {Language::EN, 3, "3rd"},
+      {Language::EN, 4, "4th"},     {Language::EN, 11, "11th"}, {Language::EN, 12, "12th"},
+      {Language::EN, 21, "21th"},   {Language::EN, 22, "22th"}, {Language::KR, 3, "3위"},
+      {Language::TC, 15, "第15名"}, {Language::SC, 2, "第2名"}, {Language::JP, 7, "7位"},
       {Language::NONE, 1, ""},
   };
   for (const Case& c : ranks) {
@@ -314,8 +372,10 @@ TEST_F(LanguageManagerTest, RankingSecondsAndLanguageNames) {
     EXPECT_EQ(lm->GetRankingText(c.rank), c.text) << LanguageName(c.lan) << " " << c.rank;
   }
 
-  const std::pair<Language, const char*> secs[] = {{Language::EN, "sec"}, {Language::KR, "초"},
-                                                   {Language::TC, "秒"},  {Language::SC, "秒"},
+  const std::pair<Language, const char*> secs[] = {{Language::EN, "sec"},
+                                                   {Language::KR, "초"},
+                                                   {Language::TC, "秒"},
+                                                   {Language::SC, "秒"},
                                                    {Language::JP, "秒"}};
   for (const auto& [lan, text] : secs) {
     lm->lan = lan;
@@ -340,7 +400,8 @@ TEST_F(LanguageManagerTest, RankingSecondsAndLanguageNames) {
 
 TEST_F(LanguageManagerTest, WordListLineFormat) {
   using List = std::vector<std::string>;
-  EXPECT_EQ(LanguageManager::ParseWordList("header\nAlpha\nBeta\n\nGamma"), (List{"Alpha", "Beta"}));
+  EXPECT_EQ(LanguageManager::ParseWordList("header\nAlpha\nBeta\n\nGamma"),
+            (List{"Alpha", "Beta"}));
   EXPECT_EQ(LanguageManager::ParseWordList("header\r\nAlpha\r\nBeta\r\n"), (List{"Alpha", "Beta"}));
   EXPECT_EQ(LanguageManager::ParseWordList("header only"), List{});
   EXPECT_EQ(LanguageManager::ParseWordList(""), List{});
@@ -377,8 +438,8 @@ TEST_F(LanguageManagerTest, NicknamesThatTouchAForbiddenWordAreRefused) {
     const char* nick;
     bool ok;
   } cases[] = {
-      {"ab", false},   {"xABCx", false}, {"abc", false},    {"ABC", false},  {"abd", true},
-      {"Orrin", true}, {"병", false},    {"나병신", false}, {"용사", true},  {"", false},
+      {"ab", false},   {"xABCx", false}, {"abc", false},    {"ABC", false}, {"abd", true},
+      {"Orrin", true}, {"병", false},    {"나병신", false}, {"용사", true}, {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(lm->CanUseNick(c.nick), c.ok) << c.nick;
 }

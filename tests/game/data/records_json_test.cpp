@@ -76,8 +76,8 @@ TEST(RecordsJsonTest, NewTimeRecord) {
             R"("nHistory":[],"revengePack":null,"d1Pack":null})");
   // Keys the record lacks are ignored, and absent or null keys keep the new values.
   TimeData t;
-  ASSERT_TRUE(FromJson(R"({"ADFREET":5,"unknown":[1,2],"revengePack":null,"partyBoostOn":null})", t)
-                  .ok());
+  ASSERT_TRUE(
+      FromJson(R"({"ADFREET":5,"unknown":[1,2],"revengePack":null,"partyBoostOn":null})", t).ok());
   EXPECT_EQ(t.adFreeT, 5);
   EXPECT_TRUE(t.partyBoostOn);
   EXPECT_FALSE(t.revengePack.has_value());

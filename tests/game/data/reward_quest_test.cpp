@@ -58,14 +58,15 @@ TEST_F(RewardQuestTest, Classification) {
   struct Case {
     int type;
     bool card;
-  } cards[] = {{1000, false}, {2000, false}, {2001, true}, {2003, true}, {2005, true}, {2006, false}};
+  } cards[] = {{1000, false}, {2000, false}, {2001, true},
+               {2003, true},  {2005, true},  {2006, false}};
   for (const Case& c : cards)
     EXPECT_EQ(RewardManager::IsCardReward(static_cast<RewardType>(c.type)), c.card) << c.type;
   struct Chest {
     int id;
     bool crown;
-  } chests[] = {{80001, false}, {81000, false}, {81001, true}, {81005, true}, {81006, false},
-                {82001, false}};
+  } chests[] = {{80001, false}, {81000, false}, {81001, true},
+                {81005, true},  {81006, false}, {82001, false}};
   for (const Chest& c : chests) EXPECT_EQ(RewardManager::IsCrownChest(c.id), c.crown) << c.id;
 }
 

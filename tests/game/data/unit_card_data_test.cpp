@@ -1,8 +1,9 @@
+#include "game/data/records/unit_card_data.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
-#include "game/data/records/unit_card_data.h"
 #include "game/data/spec_data_manager.h"
 #include "tests/support/fixtures.h"
 
@@ -96,12 +97,9 @@ TEST(UnitCardDataTest, RecruitPaysTheCardsOfStarOne) {
     bool recruited;
     int cardsAfter;
   } cases[] = {
-      {"exactly enough", true, 5, 5, true, 0},
-      {"more than enough", true, 7, 5, true, 2},
-      {"one short", true, 4, 5, false, 4},
-      {"free", true, 0, 0, true, 0},
-      {"no balance row", true, 9, -1, false, 9},
-      {"no type record", false, 0, 0, false, 0},
+      {"exactly enough", true, 5, 5, true, 0},   {"more than enough", true, 7, 5, true, 2},
+      {"one short", true, 4, 5, false, 4},       {"free", true, 0, 0, true, 0},
+      {"no balance row", true, 9, -1, false, 9}, {"no type record", false, 0, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include "game/data/user_unit_data.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(UserUnitDataTest, StartsWithNineSlotsAtLevelOne) {
   User_Data user;
   const auto& slots = user.GetUserUnitData();
-  const eUnitType expected[] = {eUnitType::Knight, eUnitType::Guard,      eUnitType::Guard,
-                                eUnitType::Spear,  eUnitType::Guard,      eUnitType::Guard,
+  const eUnitType expected[] = {eUnitType::Knight,     eUnitType::Guard,  eUnitType::Guard,
+                                eUnitType::Spear,      eUnitType::Guard,  eUnitType::Guard,
                                 eUnitType::DarkHunter, eUnitType::Archor, eUnitType::Archor};
   ASSERT_EQ(slots.size(), 9u);
   for (int i = 0; i < 9; ++i) {
