@@ -369,13 +369,21 @@ void AppendEscaped(std::string& out, std::string_view s) {
   out += '"';
 }
 
+namespace {
+// Numbers in this range print in plain notation ("0.0005", "63871234567.25"), others with an
+// exponent; either way as the shortest text that reads back as the same value.
+bool PlainRange(double a) { return a == 0.0 || (a >= 1e-5 && a < 1e16); }
+}  // namespace
+
 void AppendDouble(std::string& out, double d) {
   if (!std::isfinite(d)) {
     out += "null";
     return;
   }
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general);
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, PlainRange(std::fabs(d))
+                                                       ? std::chars_format::fixed
+                                                       : std::chars_format::general);
   out.append(buf, r.ptr);
 }
 
@@ -384,9 +392,10 @@ void AppendFloat(std::string& out, float f) {
     out += "null";
     return;
   }
-  char buf[32];
-  // The shortest text that reads back as f, in plain notation unless very large or small.
-  auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, f, PlainRange(std::fabs(f))
+                                                       ? std::chars_format::fixed
+                                                       : std::chars_format::general);
   out.append(buf, r.ptr);
 }
 

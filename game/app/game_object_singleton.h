@@ -44,11 +44,11 @@ class GameObjectSingleton : public GameObjectSingletonBase {
     }
     if (set) {
       if (instance_ != self()) {
-        instance_ = self();
+        SetInstance(self());
         OnAttached();
       }
     } else if (instance_ == self()) {
-      instance_ = nullptr;
+      SetInstance(nullptr);
       OnDetached();
     }
   }
@@ -58,7 +58,11 @@ class GameObjectSingleton : public GameObjectSingletonBase {
  protected:
   GameObjectSingleton() = default;
   ~GameObjectSingleton() override {
-    if (instance_ == self()) instance_ = nullptr;
+    // Compared through the base: the derived part is already gone here.
+    if (instanceBase_ == this) {
+      instance_ = nullptr;
+      instanceBase_ = nullptr;
+    }
   }
 
   void Awake() override { AttachSingleton(); }
@@ -71,13 +75,13 @@ class GameObjectSingleton : public GameObjectSingletonBase {
       engine::Log::Error("{} is already attached", Name());
       return;
     }
-    instance_ = self();
+    SetInstance(self());
     OnAttached();
   }
   // The detach step: give up the instance role if this is the instance.
   virtual void DetachSingleton() {
     if (instance_ != self()) return;
-    instance_ = nullptr;
+    SetInstance(nullptr);
     OnDetached();
   }
   virtual void OnAttached() {}
@@ -86,5 +90,10 @@ class GameObjectSingleton : public GameObjectSingletonBase {
  private:
   T* self() { return static_cast<T*>(this); }
   const T* self() const { return static_cast<const T*>(this); }
+  static void SetInstance(T* t) {
+    instance_ = t;
+    instanceBase_ = t;
+  }
   static inline T* instance_ = nullptr;
+  static inline const GameObjectSingletonBase* instanceBase_ = nullptr;
 };

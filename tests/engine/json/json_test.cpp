@@ -93,7 +93,7 @@ TEST(JsonRecordTest, RoundTripIsExact) {
   r.id = -3;
   r.need_coin = 9223372036854775807LL;
   r.rate = 0.1f;
-  r.stamp = 63912345678.25;
+  r.stamp = 63871234567.25;
   r.flag = true;
   r.name = "a\"b\\c\n\t\x01";
   r.list = {1, -2, 3};
@@ -101,6 +101,7 @@ TEST(JsonRecordTest, RoundTripIsExact) {
   r.maybe = Inner{5, 6};
   std::string text = ToJson(r);
   EXPECT_NE(text.find("\"rate\":0.1,"), std::string::npos) << "floats print shortest: " << text;
+  EXPECT_NE(text.find("\"stamp\":63871234567.25,"), std::string::npos) << "plain notation: " << text;
   Row back;
   ASSERT_TRUE(FromJson(text, back).ok());
   EXPECT_EQ(ToJson(back), text);
