@@ -249,20 +249,21 @@ AudioClip BattleTheme() {
                 e % 2 ? 0.16f : 0.1f);
     if (bar == kBars - 1)
       for (int s = 1; s < 4; ++s)
-        music.Mix(at + (3.0 + s * 0.25) * kBeat,
-                  NoiseBurst(0.1, Mode::BandPass, 2000.0, 0.9, seed + 12 + static_cast<uint32_t>(s)),
-                  0.2f + 0.08f * static_cast<float>(s));
+        music.Mix(
+            at + (3.0 + s * 0.25) * kBeat,
+            NoiseBurst(0.1, Mode::BandPass, 2000.0, 0.9, seed + 12 + static_cast<uint32_t>(s)),
+            0.2f + 0.08f * static_cast<float>(s));
   }
 
   constexpr Step kMelody[] = {
-      {76, 1}, {81, .5}, {79, .5}, {76, 1}, {74, .5}, {72, .5},    // Am
-      {72, 1}, {74, .5}, {76, .5}, {77, 1}, {76, .5}, {74, .5},    // F
-      {76, 1.5}, {79, .5}, {84, 1}, {83, .5}, {79, .5},            // C
-      {74, 2}, {71, 1}, {74, 1},                                   // G
-      {76, .5}, {76, .5}, {81, 1}, {83, .5}, {84, .5}, {83, 1},    // Am
-      {81, 1}, {77, .5}, {81, .5}, {84, 1}, {81, 1},               // F
-      {79, 1}, {76, .5}, {79, .5}, {84, .5}, {83, .5}, {79, 1},    // C
-      {83, 1}, {81, .5}, {79, .5}, {74, 1}, {71, 1},               // G
+      {76, 1},   {81, .5}, {79, .5}, {76, 1},  {74, .5}, {72, .5},  // Am
+      {72, 1},   {74, .5}, {76, .5}, {77, 1},  {76, .5}, {74, .5},  // F
+      {76, 1.5}, {79, .5}, {84, 1},  {83, .5}, {79, .5},            // C
+      {74, 2},   {71, 1},  {74, 1},                                 // G
+      {76, .5},  {76, .5}, {81, 1},  {83, .5}, {84, .5}, {83, 1},   // Am
+      {81, 1},   {77, .5}, {81, .5}, {84, 1},  {81, 1},             // F
+      {79, 1},   {76, .5}, {79, .5}, {84, .5}, {83, .5}, {79, 1},   // C
+      {83, 1},   {81, .5}, {79, .5}, {74, 1},  {71, 1},             // G
   };
   Track lead(kLength, true);
   double beat = 0.0;
@@ -292,7 +293,9 @@ constexpr SoundRecipe kRecipes[] = {
 
 }  // namespace
 
-std::span<const SoundRecipe> SoundRecipes() { return kRecipes; }
+std::span<const SoundRecipe> SoundRecipes() {
+  return kRecipes;
+}
 
 std::optional<AudioClip> SynthesizeSound(std::string_view id) {
   for (const SoundRecipe& r : kRecipes)
@@ -316,7 +319,8 @@ int ExportSounds(const std::string& folder) {
   std::filesystem::create_directories(folder, ec);
   int count = 0;
   for (const SoundRecipe& r : kRecipes) {
-    const std::string path = (std::filesystem::path(folder) / (std::string(r.id) + ".wav")).string();
+    const std::string path =
+        (std::filesystem::path(folder) / (std::string(r.id) + ".wav")).string();
     if (engine::WriteWavFile(path, r.make())) ++count;
   }
   return count;

@@ -39,7 +39,9 @@ float Oscillator(Wave wave, double phase, double dt, engine::RandomState& rng) {
   return 0.0f;
 }
 
-double Wrap(double phase) { return phase - std::floor(phase); }
+double Wrap(double phase) {
+  return phase - std::floor(phase);
+}
 
 // Pitch and filter sweeps move every kControl samples (under half a millisecond).
 constexpr size_t kControl = 16;
@@ -50,7 +52,9 @@ size_t Count(double seconds, int rate) {
 
 }  // namespace
 
-double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double NoteHz(double midi) {
+  return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 double Envelope::At(double t, double length) const {
   auto held = [this](double u) {

@@ -76,9 +76,9 @@ class Track {
 struct Note {
   Wave wave = Wave::Saw;
   double hz = 440.0;
-  double hzEnd = 0.0;       // when set, the pitch glides there over `glide` seconds
+  double hzEnd = 0.0;  // when set, the pitch glides there over `glide` seconds
   double glide = 0.0;
-  double length = 0.2;      // held seconds (the release comes on top)
+  double length = 0.2;  // held seconds (the release comes on top)
   Envelope amp;
   double detune = 0.0;      // cents of a second, detuned oscillator; 0: none
   Wave layer = Wave::Sine;  // the second oscillator's wave when detuned
@@ -88,7 +88,7 @@ struct Note {
   double vibratoHz = 0.0;
   double vibratoCents = 0.0;
   double vibratoDelay = 0.15;
-  uint32_t seed = 1;        // for Wave::Noise
+  uint32_t seed = 1;  // for Wave::Noise
 };
 std::vector<float> Render(const Note& note, int rate = kSampleRate);
 

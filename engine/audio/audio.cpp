@@ -40,8 +40,7 @@ struct State {
     auto null = std::make_unique<NullAudioBackend>();
     this->null = null.get();
     backend = std::move(null);
-    Application::AddHook(FramePhase::PostUpdate,
-                         [] { Audio::Update(Time::unscaledDeltaTime()); });
+    Application::AddHook(FramePhase::PostUpdate, [] { Audio::Update(Time::unscaledDeltaTime()); });
   }
 };
 
@@ -117,6 +116,10 @@ bool Audio::OpenDevice(const AudioDeviceOptions& options) {
   return true;
 }
 
+void Audio::CloseDevice() {
+  if (!S().null) UseNullBackend();
+}
+
 NullAudioBackend& Audio::UseNullBackend() {
   auto null = std::make_unique<NullAudioBackend>();
   NullAudioBackend* raw = null.get();
@@ -124,8 +127,12 @@ NullAudioBackend& Audio::UseNullBackend() {
   return *raw;
 }
 
-NullAudioBackend* Audio::nullBackend() { return S().null; }
-AudioBackend& Audio::backend() { return *S().backend; }
+NullAudioBackend* Audio::nullBackend() {
+  return S().null;
+}
+AudioBackend& Audio::backend() {
+  return *S().backend;
+}
 
 // --- categories
 
@@ -144,7 +151,9 @@ float Audio::CategoryVolume(std::string_view category) {
   return it == s.categories.end() ? 1.0f : it->second;
 }
 
-bool Audio::HasCategory(std::string_view category) { return S().categories.count(category) > 0; }
+bool Audio::HasCategory(std::string_view category) {
+  return S().categories.count(category) > 0;
+}
 
 // --- sounds
 
@@ -159,6 +168,8 @@ bool Audio::AddSound(std::string id, AudioClip clip, SoundOptions options) {
   }
   State& s = S();
   StopSound(id);
+  if (auto old = s.sounds.find(id); old != s.sounds.end() && old->second.backendClip >= 0)
+    s.backend->UnloadClip(old->second.backendClip);
   options.volume = Clamp01(options.volume);
   if (!options.category.empty() && !s.categories.count(options.category))
     s.categories.emplace(options.category, 1.0f);
@@ -169,7 +180,9 @@ bool Audio::AddSound(std::string id, AudioClip clip, SoundOptions options) {
   return true;
 }
 
-bool Audio::HasSound(std::string_view id) { return S().sounds.count(id) > 0; }
+bool Audio::HasSound(std::string_view id) {
+  return S().sounds.count(id) > 0;
+}
 
 const AudioClip* Audio::Clip(std::string_view id) {
   auto& sounds = S().sounds;
@@ -220,8 +233,8 @@ SoundHandle Audio::Start(std::string_view id, float volume, bool music) {
       break;
     }
   const uint64_t key = s.nextVoice++;
-  s.voices.emplace(key, Voice{it->first, sound.options.category, request.volume, backendVoice,
-                              music, false});
+  s.voices.emplace(
+      key, Voice{it->first, sound.options.category, request.volume, backendVoice, music, false});
   if (music) s.music = key;
   return SoundHandle(key, it->first, request.volume);
 }
@@ -231,7 +244,9 @@ SoundHandle Audio::PlaySound(std::string_view id) {
   return Start(id, options ? options->volume : 1.0f, false);
 }
 
-SoundHandle Audio::PlaySound(std::string_view id, float volume) { return Start(id, volume, false); }
+SoundHandle Audio::PlaySound(std::string_view id, float volume) {
+  return Start(id, volume, false);
+}
 
 void Audio::StopSound(std::string_view id) {
   State& s = S();
@@ -262,7 +277,9 @@ int Audio::PlayingCount() {
 
 // --- music
 
-SoundHandle Audio::PlayMusic(std::string_view id) { return Start(id, 1.0f, true); }
+SoundHandle Audio::PlayMusic(std::string_view id) {
+  return Start(id, 1.0f, true);
+}
 
 SoundHandle Audio::CurrentMusic() {
   State& s = S();
@@ -271,7 +288,9 @@ SoundHandle Audio::CurrentMusic() {
   return SoundHandle(s.music, v->id, v->volume);
 }
 
-std::string Audio::CurrentMusicId() { return CurrentMusic().id(); }
+std::string Audio::CurrentMusicId() {
+  return CurrentMusic().id();
+}
 
 void Audio::StopMusic() {
   State& s = S();
@@ -297,7 +316,9 @@ void Audio::ResumeMusic() {
   }
 }
 
-bool Audio::IsMusicPaused() { return CurrentMusic().IsPaused(); }
+bool Audio::IsMusicPaused() {
+  return CurrentMusic().IsPaused();
+}
 
 // --- frame
 

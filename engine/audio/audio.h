@@ -55,6 +55,9 @@ class Audio {
   // --- backends
   // Opens the sound device; on failure the null backend stays and false is answered.
   static bool OpenDevice(const AudioDeviceOptions& options = {});
+  // Closes the device, if one is open, and goes back to the null backend; registered sounds
+  // stay. Call it before SDL is shut down.
+  static void CloseDevice();
   // Installs a fresh null backend (stopping every voice) and answers it.
   static NullAudioBackend& UseNullBackend();
   // The null backend when it is the current one, else null.

@@ -26,7 +26,9 @@ struct Writer {
   }
 };
 
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t GetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t GetU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -61,8 +63,8 @@ std::vector<uint8_t> EncodeWav(const AudioClip& clip) {
   w.Tag("WAVE");
   w.Tag("fmt ");
   w.U32(16);
-  w.U16(1);         // PCM
-  w.U16(1);         // mono
+  w.U16(1);  // PCM
+  w.U16(1);  // mono
   w.U32(rate);
   w.U32(rate * 2);  // bytes per second
   w.U16(2);         // block alignment

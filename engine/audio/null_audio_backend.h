@@ -35,6 +35,7 @@ class NullAudioBackend final : public AudioBackend {
 
   std::string_view Name() const override { return "null"; }
   int LoadClip(std::string_view id, const AudioClip& clip) override;
+  void UnloadClip(int) override {}
   int Play(const VoiceRequest& request) override;
   void SetGain(int voice, float gain) override;
   void Stop(int voice) override;

@@ -74,8 +74,16 @@ int SdlAudioBackend::LoadClip(std::string_view id, const AudioClip& clip) {
   return static_cast<int>(chunks_.size()) - 1;
 }
 
+void SdlAudioBackend::UnloadClip(int clip) {
+  if (clip < 0 || clip >= static_cast<int>(chunks_.size()) || !chunks_[clip]) return;
+  Mix_FreeChunk(chunks_[clip]);  // halts any channel still on it first
+  chunks_[clip] = nullptr;
+}
+
 int SdlAudioBackend::Play(const VoiceRequest& request) {
-  if (request.clip < 0 || request.clip >= static_cast<int>(chunks_.size())) return -1;
+  if (request.clip < 0 || request.clip >= static_cast<int>(chunks_.size()) ||
+      !chunks_[request.clip])
+    return -1;
   int voice = -1;
   if (request.music) {
     voice = kMusicVoice;
@@ -113,6 +121,8 @@ void SdlAudioBackend::Resume(int voice) {
   if (ValidVoice(voice)) Mix_Resume(voice);
 }
 
-bool SdlAudioBackend::IsPlaying(int voice) const { return ValidVoice(voice) && Mix_Playing(voice); }
+bool SdlAudioBackend::IsPlaying(int voice) const {
+  return ValidVoice(voice) && Mix_Playing(voice);
+}
 
 }  // namespace engine

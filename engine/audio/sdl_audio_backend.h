@@ -34,6 +34,7 @@ class SdlAudioBackend final : public AudioBackend {
   // The SDL driver that opened ("pulseaudio", "dummy", ...).
   const std::string& driver() const { return driver_; }
   int LoadClip(std::string_view id, const AudioClip& clip) override;
+  void UnloadClip(int clip) override;
   int Play(const VoiceRequest& request) override;
   void SetGain(int voice, float gain) override;
   void Stop(int voice) override;

@@ -27,26 +27,40 @@ enum class SoundFX : int32_t {
 // The value's name ("bgm_ingame", "NONE"); empty for a number that names no value.
 constexpr const char* SoundBGMName(SoundBGM bgm) {
   switch (bgm) {
-    case SoundBGM::NONE: return "NONE";
-    case SoundBGM::bgm_ingame: return "bgm_ingame";
+    case SoundBGM::NONE:
+      return "NONE";
+    case SoundBGM::bgm_ingame:
+      return "bgm_ingame";
   }
   return "";
 }
 
 constexpr const char* SoundFXName(SoundFX sfx) {
   switch (sfx) {
-    case SoundFX::NONE: return "NONE";
-    case SoundFX::sfx_click: return "sfx_click";
-    case SoundFX::sfx_get_coin: return "sfx_get_coin";
-    case SoundFX::sfx_wave_clear: return "sfx_wave_clear";
-    case SoundFX::sfx_wave_start: return "sfx_wave_start";
-    case SoundFX::sfx_get_reward: return "sfx_get_reward";
-    case SoundFX::sfx_attack_1: return "sfx_attack_1";
-    case SoundFX::sfx_attack_2: return "sfx_attack_2";
-    case SoundFX::sfx_attack_3: return "sfx_attack_3";
-    case SoundFX::sfx_damage_1: return "sfx_damage_1";
-    case SoundFX::sfx_damage_2: return "sfx_damage_2";
-    case SoundFX::sfx_damage_3: return "sfx_damage_3";
+    case SoundFX::NONE:
+      return "NONE";
+    case SoundFX::sfx_click:
+      return "sfx_click";
+    case SoundFX::sfx_get_coin:
+      return "sfx_get_coin";
+    case SoundFX::sfx_wave_clear:
+      return "sfx_wave_clear";
+    case SoundFX::sfx_wave_start:
+      return "sfx_wave_start";
+    case SoundFX::sfx_get_reward:
+      return "sfx_get_reward";
+    case SoundFX::sfx_attack_1:
+      return "sfx_attack_1";
+    case SoundFX::sfx_attack_2:
+      return "sfx_attack_2";
+    case SoundFX::sfx_attack_3:
+      return "sfx_attack_3";
+    case SoundFX::sfx_damage_1:
+      return "sfx_damage_1";
+    case SoundFX::sfx_damage_2:
+      return "sfx_damage_2";
+    case SoundFX::sfx_damage_3:
+      return "sfx_damage_3";
   }
   return "";
 }

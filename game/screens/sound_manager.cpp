@@ -13,7 +13,9 @@ void SoundManager::AttachSingleton() {
   UpdateOption();
 }
 
-engine::SoundHandle SoundManager::PlayBGM(SoundBGM bgm) { return PlayBGM(SoundBGMName(bgm)); }
+engine::SoundHandle SoundManager::PlayBGM(SoundBGM bgm) {
+  return PlayBGM(SoundBGMName(bgm));
+}
 
 engine::SoundHandle SoundManager::PlayBGM(std::string_view audioID) {
   if (!onBGM) return {};
@@ -22,9 +24,15 @@ engine::SoundHandle SoundManager::PlayBGM(std::string_view audioID) {
   return engine::Audio::PlayMusic(audioID);
 }
 
-void SoundManager::StopBGM() { engine::Audio::StopMusic(); }
-void SoundManager::PauseBGM() { engine::Audio::PauseMusic(); }
-void SoundManager::UnPauseBGM() { engine::Audio::ResumeMusic(); }
+void SoundManager::StopBGM() {
+  engine::Audio::StopMusic();
+}
+void SoundManager::PauseBGM() {
+  engine::Audio::PauseMusic();
+}
+void SoundManager::UnPauseBGM() {
+  engine::Audio::ResumeMusic();
+}
 
 engine::SoundHandle SoundManager::PlaySFX(SoundFX sfx, bool forceInSilence) {
   const char* audioID = SoundFXName(sfx);
@@ -42,12 +50,20 @@ engine::SoundHandle SoundManager::PlaySFXWithoutSilence(std::string_view audioID
   return engine::Audio::PlaySound(audioID);
 }
 
-void SoundManager::StopSFX(SoundFX sfx) { StopSFX(std::string_view(SoundFXName(sfx))); }
-void SoundManager::StopSFX(std::string_view audioID) { engine::Audio::StopSound(audioID); }
+void SoundManager::StopSFX(SoundFX sfx) {
+  StopSFX(std::string_view(SoundFXName(sfx)));
+}
+void SoundManager::StopSFX(std::string_view audioID) {
+  engine::Audio::StopSound(audioID);
+}
 
-void SoundManager::Silence(bool silence) { isSilence = silence; }
+void SoundManager::Silence(bool silence) {
+  isSilence = silence;
+}
 
-void SoundManager::PlayButtonClick() { PlaySFX(SoundFX::sfx_click); }
+void SoundManager::PlayButtonClick() {
+  PlaySFX(SoundFX::sfx_click);
+}
 
 // Closing a popup makes no sound of its own.
 void SoundManager::PlayCancel() {}

@@ -41,7 +41,9 @@ Stats Measure(const AudioClip& c) {
   return s;
 }
 
-bool IsMusic(std::string_view id) { return id.substr(0, 4) == "bgm_"; }
+bool IsMusic(std::string_view id) {
+  return id.substr(0, 4) == "bgm_";
+}
 
 TEST(SoundsTest, EveryClipIsShortAudibleAndFreeOfClipping) {
   for (const content::SoundRecipe& r : content::SoundRecipes()) {
@@ -142,7 +144,8 @@ TEST_F(SoundsRegistrationTest, ExportWritesEveryClipAsAWaveFile) {
   EXPECT_EQ(content::ExportSounds(dir.str() + "/sounds"),
             static_cast<int>(content::SoundRecipes().size()));
   std::ifstream in(dir.str() + "/sounds/sfx_click.wav", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   auto clip = engine::DecodeWav(bytes);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->samples, content::SynthesizeSound("sfx_click")->samples);

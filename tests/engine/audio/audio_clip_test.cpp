@@ -39,9 +39,9 @@ TEST(AudioClipTest, WaveFilesRoundTripWithAStandardHeader) {
   EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
   EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
   EXPECT_EQ(std::memcmp(wav.data() + 36, "data", 4), 0);
-  EXPECT_EQ(wav[4] | (wav[5] << 8), 36 + 14);          // RIFF size
-  EXPECT_EQ(wav[24] | (wav[25] << 8), 22050);          // sample rate (low half)
-  EXPECT_EQ(wav[40] | (wav[41] << 8), 14);             // data bytes
+  EXPECT_EQ(wav[4] | (wav[5] << 8), 36 + 14);  // RIFF size
+  EXPECT_EQ(wav[24] | (wav[25] << 8), 22050);  // sample rate (low half)
+  EXPECT_EQ(wav[40] | (wav[41] << 8), 14);     // data bytes
 
   std::string error;
   auto back = engine::DecodeWav(wav, &error);
@@ -131,7 +131,8 @@ TEST(AudioClipTest, WriteWavFileWritesTheEncodingOrReportsWhyNot) {
   const std::string path = dir.str() + "/sub/ramp.wav";
   ASSERT_TRUE(engine::WriteWavFile(path, Ramp()));
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, engine::EncodeWav(Ramp()));
 
   engine::LogCapture log;

@@ -64,7 +64,8 @@ TEST_F(AudioTest, PlayVolumeIsTheSoundsOwnOrTheGivenOneTimesItsCategory) {
     SCOPED_TRACE(c.name);
     Audio::SetCategoryVolume("FX", c.category);
     null().ClearPlays();
-    auto h = c.explicitVolume < 0 ? Audio::PlaySound("blip") : Audio::PlaySound("blip", c.explicitVolume);
+    auto h = c.explicitVolume < 0 ? Audio::PlaySound("blip")
+                                  : Audio::PlaySound("blip", c.explicitVolume);
     ASSERT_TRUE(h);
     ASSERT_EQ(null().plays().size(), 1u);
     const auto& p = null().plays().back();

@@ -62,13 +62,23 @@ TEST_F(SdlAudioBackendTest, TheSilentDriverPlaysEndsAndLoopsVoices) {
 
   EXPECT_TRUE(WaitFor([&] { return !a.IsPlaying() && !b.IsPlaying(); }, 5.0));
   EXPECT_TRUE(Audio::PlaySound("short"));  // a voice is free again
-  EXPECT_TRUE(music.IsPlaying());         // music loops past its length
+  EXPECT_TRUE(music.IsPlaying());          // music loops past its length
   EXPECT_EQ(Audio::CurrentMusicId(), "theme");
   Audio::PauseMusic();
   EXPECT_TRUE(Audio::IsMusicPaused());
   Audio::ResumeMusic();
   Audio::StopMusic();
   EXPECT_FALSE(music.IsPlaying());
+
+  // A replaced clip is released while the device stays open.
+  auto old = Audio::PlaySound("short");
+  ASSERT_TRUE(Audio::AddSound("short", Tone(0.05), {"FX", 1.0f, false}));
+  EXPECT_FALSE(old.IsPlaying());
+  EXPECT_TRUE(Audio::PlaySound("short"));
+
+  Audio::CloseDevice();
+  ASSERT_NE(Audio::nullBackend(), nullptr);
+  EXPECT_TRUE(Audio::PlaySound("short"));  // the sounds stay registered
   EXPECT_TRUE(log_.Errors().empty());
 }
 
