@@ -1,0 +1,15 @@
+#include "game/tween/stween_rotate.h"
+
+#include "engine/core/transform.h"
+
+void STweenRotate::Restore() {
+  STweenBase::Restore();
+  UpdateValue(start);
+}
+
+void STweenRotate::PlayTween() {
+  UpdateValue(start);
+  STweenBase::PlayTween();
+}
+
+void STweenRotate::UpdateValue(engine::Vector3 value) { transform()->SetLocalEulerAngles(value); }

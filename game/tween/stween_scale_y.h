@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/tween/stween_base.h"
+
+// Scales the object along y only; the other axes keep their scale.
+class STweenScaleY : public STweenBase<float> {
+ public:
+  void Restore() override;
+  void UpdateValue(float value) override;
+};

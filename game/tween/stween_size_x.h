@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/object.h"
+#include "engine/math/vector.h"
+#include "game/tween/stween_base.h"
+
+namespace engine {
+class RectTransform;
+}
+
+// Sets the width (sizeDelta x) of an interface rectangle; the height stays. Works only on an interface rectangle; on any other object it
+// logs an error when played and animates nothing.
+class STweenSizeX : public STweenBase<float> {
+ public:
+  void Restore() override;
+  void UpdateValue(float value) override;
+  void PlayTween() override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Find();
+  engine::RectTransform* Rect();
+  engine::Ref<engine::RectTransform> rect_;
+  bool found_ = false;
+};
