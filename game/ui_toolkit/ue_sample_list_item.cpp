@@ -1,0 +1,8 @@
+#include "game/ui_toolkit/ue_sample_list_item.h"
+
+#include "engine/ui/text.h"
+
+void UESampleListItem::SetItemName(std::string name) {
+  itemName = std::move(name);
+  if (auto* label = GetComponentInChildren<engine::Text>(true)) label->SetText(itemName);
+}
