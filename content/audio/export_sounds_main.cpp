@@ -1,4 +1,4 @@
-// Writes every synthesised sound of the game as a WAVE file, for listening and inspection.
+// Writes every synthesised sound of the game as a WAVE file, for listening and checking.
 //   velmora-sounds [folder]      (default: ./sounds)
 
 #include <cstdio>

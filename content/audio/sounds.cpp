@@ -17,75 +17,66 @@ using Mode = Filter::Mode;
 // --- instruments
 
 Note Brass(double midi, double length) {
-  Note n;
-  n.wave = Wave::Saw;
-  n.layer = Wave::Saw;
-  n.detune = 7.0;
-  n.hz = NoteHz(midi);
-  n.length = length;
-  n.amp = {0.03, 0.15, 0.7, 0.12};
-  n.cutoff = 1000.0;
-  n.cutoffPeak = 2600.0;
-  n.cutoffDecay = 0.15;
-  n.vibratoHz = 5.5;
-  n.vibratoCents = 12.0;
-  n.vibratoDelay = 0.2;
-  return n;
+  return {.wave = Wave::Saw,
+          .hz = NoteHz(midi),
+          .length = length,
+          .amp = {0.03, 0.15, 0.7, 0.12},
+          .detune = 7.0,
+          .layer = Wave::Saw,
+          .cutoff = 1000.0,
+          .cutoffPeak = 2600.0,
+          .cutoffDecay = 0.15,
+          .vibratoHz = 5.5,
+          .vibratoCents = 12.0,
+          .vibratoDelay = 0.2};
 }
 
 Note Lead(double midi, double length) {
-  Note n;
-  n.wave = Wave::Triangle;
-  n.layer = Wave::Saw;
-  n.detune = 5.0;
-  n.hz = NoteHz(midi);
-  n.length = length;
-  n.amp = {0.01, 0.15, 0.6, 0.08};
-  n.cutoff = 2200.0;
-  n.cutoffPeak = 2200.0;
-  n.cutoffDecay = 0.1;
-  n.vibratoHz = 5.0;
-  n.vibratoCents = 10.0;
-  n.vibratoDelay = 0.2;
-  return n;
+  return {.wave = Wave::Triangle,
+          .hz = NoteHz(midi),
+          .length = length,
+          .amp = {0.01, 0.15, 0.6, 0.08},
+          .detune = 5.0,
+          .layer = Wave::Saw,
+          .cutoff = 2200.0,
+          .cutoffPeak = 2200.0,
+          .cutoffDecay = 0.1,
+          .vibratoHz = 5.0,
+          .vibratoCents = 10.0,
+          .vibratoDelay = 0.2};
 }
 
 Note Bass(double midi, double length) {
-  Note n;
-  n.wave = Wave::Saw;
-  n.hz = NoteHz(midi);
-  n.length = length;
-  n.amp = {0.005, 0.12, 0.5, 0.03};
-  n.cutoff = 380.0;
-  n.cutoffPeak = 900.0;
-  n.cutoffDecay = 0.08;
-  return n;
+  return {.wave = Wave::Saw,
+          .hz = NoteHz(midi),
+          .length = length,
+          .amp = {0.005, 0.12, 0.5, 0.03},
+          .cutoff = 380.0,
+          .cutoffPeak = 900.0,
+          .cutoffDecay = 0.08};
 }
 
 Note Pad(double midi, double length) {
-  Note n;
-  n.wave = Wave::Triangle;
-  n.layer = Wave::Triangle;
-  n.detune = 8.0;
-  n.hz = NoteHz(midi);
-  n.length = length;
-  n.amp = {0.15, 0.5, 0.7, 0.3};
-  n.cutoff = 1500.0;
-  return n;
+  return {.wave = Wave::Triangle,
+          .hz = NoteHz(midi),
+          .length = length,
+          .amp = {0.15, 0.5, 0.7, 0.3},
+          .detune = 8.0,
+          .layer = Wave::Triangle,
+          .cutoff = 1500.0};
 }
 
 // --- interface and rewards
 
 AudioClip Click() {
   Track t(0.06);
-  Note tock;
-  tock.wave = Wave::Triangle;
-  tock.hz = 1400.0;
-  tock.hzEnd = 900.0;
-  tock.glide = 0.02;
-  tock.length = 0.04;
-  tock.amp = {0.001, 0.035, 0.0, 0.005};
-  tock.cutoff = 5000.0;
+  const Note tock{.wave = Wave::Triangle,
+                  .hz = 1400.0,
+                  .hzEnd = 900.0,
+                  .glide = 0.02,
+                  .length = 0.04,
+                  .amp = {0.001, 0.035, 0.0, 0.005},
+                  .cutoff = 5000.0};
   t.Mix(0.0, Render(tock));
   t.Mix(0.0, NoiseBurst(0.008, Mode::BandPass, 4000.0, 1.5, 11), 0.35f);
   return t.Finish(0.5f);
@@ -93,16 +84,16 @@ AudioClip Click() {
 
 AudioClip GetCoin() {
   Track t(0.5);
-  Note first;
-  first.wave = Wave::Square;
-  first.hz = NoteHz(83);  // B5
-  first.length = 0.07;
-  first.amp = {0.002, 0.06, 0.5, 0.01};
-  first.cutoff = 6000.0;
-  Note second = first;
-  second.hz = NoteHz(88);  // E6
-  second.length = 0.35;
-  second.amp = {0.002, 0.35, 0.0, 0.05};
+  const Note first{.wave = Wave::Square,
+                   .hz = NoteHz(83),  // B5
+                   .length = 0.07,
+                   .amp = {0.002, 0.06, 0.5, 0.01},
+                   .cutoff = 6000.0};
+  const Note second{.wave = Wave::Square,
+                    .hz = NoteHz(88),  // E6, ringing on
+                    .length = 0.35,
+                    .amp = {0.002, 0.35, 0.0, 0.05},
+                    .cutoff = 6000.0};
   t.Mix(0.0, Render(first), 0.6f);
   t.Mix(0.07, Render(second), 0.6f);
   t.Mix(0.07, Bell(NoteHz(100), 0.4, 1.4, 1.0), 0.25f);

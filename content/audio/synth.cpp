@@ -91,7 +91,7 @@ float Filter::Process(float x) {
     case Mode::LowPass:
       return static_cast<float>(v2);
     case Mode::BandPass:
-      return static_cast<float>(k_ * v1);  // unity gain at the centre
+      return static_cast<float>(k_ * v1);  // gain 1 at the centre
     case Mode::HighPass:
       return static_cast<float>(x - k_ * v1 - v2);
   }
