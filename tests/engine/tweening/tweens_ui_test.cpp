@@ -59,7 +59,9 @@ TEST_F(TweensUiTest, AnchoredMovesAndKillByObject) {
   Tweens::AnchoredMoveYTo(rect, 0.0f, 0.35f).SetEase(Ease::OutCubic).OnComplete([&] {
     shown = true;
   });
-  Frame(0.35);
+  Frame(0.175);
+  EXPECT_FALSE(shown);
+  Frame(0.175);
   EXPECT_TRUE(shown);
   EXPECT_EQ(rect->anchoredPosition(), Vector2(10, 0));
 
