@@ -101,7 +101,7 @@ Result<AuthLoginInfo> AccountService::SignIn(const AuthLoginRequest& req) {
   return out;
 }
 
-Result<Caller> AccountService::Authenticate(std::string_view token, int bodyUid, bool allowNoId) {
+Result<Caller> AccountService::Authenticate(std::string_view token) {
   Result<Caller> out;
   if (token.empty()) {
     out.outcome = Outcome::NoSession();
@@ -118,16 +118,17 @@ Result<Caller> AccountService::Authenticate(std::string_view token, int bodyUid,
     out.outcome = Outcome::NoSession();
     return out;
   }
-  if (bodyUid != session->uid && !(allowNoId && bodyUid == 0)) {
-    out.outcome = Outcome::Forbidden("uid does not match the signed-in account");
-    return out;
-  }
   if (!session->current) {
     out.outcome = Outcome::Superseded();
     return out;
   }
   out.value = Caller{session->uid, std::move(hash)};
   return out;
+}
+
+Outcome AccountService::CheckUid(const Caller& caller, int bodyUid, bool allowNoId) {
+  if (bodyUid == caller.uid || (allowNoId && bodyUid == 0)) return Outcome::Ok();
+  return Outcome::Forbidden("uid does not match the signed-in account");
 }
 
 std::optional<std::string> AccountService::CheckNickname(std::string_view nickname,

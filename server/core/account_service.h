@@ -21,9 +21,12 @@ class AccountService {
   // account that is not banned mints a new token and makes it the account's only current one.
   Result<AuthLoginInfo> SignIn(const AuthLoginRequest& req);
 
-  // Checks the token of a request and that the body's uid is the token's. allowNoId lets a
-  // body without an id (uid 0) through as well, for the calls that send none.
-  Result<Caller> Authenticate(std::string_view token, int bodyUid, bool allowNoId = false);
+  // The caller a token stands for: NoSession for a missing, unknown or withdrawn token,
+  // Superseded when a later sign-in replaced it.
+  Result<Caller> Authenticate(std::string_view token);
+  // The body of a signed-in call must carry the caller's uid. allowNoId lets uid 0 through as
+  // well, for the calls whose body carries no id.
+  static Outcome CheckUid(const Caller& caller, int bodyUid, bool allowNoId = false);
 
   Outcome SetNickname(const Caller& caller, std::string_view nickname);
   // Banning ends every session of the account at once.

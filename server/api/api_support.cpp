@@ -1,0 +1,38 @@
+#include "server/api/api_support.h"
+
+#include "server/core/server_log.h"
+#include "server/core/session_token.h"
+
+namespace server {
+
+int HttpStatusOf(Verdict v) {
+  switch (v) {
+    case Verdict::Ok:
+    case Verdict::Superseded:
+    case Verdict::Refused: return 200;
+    case Verdict::BadRequest: return 400;
+    case Verdict::NoSession: return 401;
+    case Verdict::Forbidden: return 403;
+    case Verdict::NotFound: return 404;
+    case Verdict::Failed: return 500;
+  }
+  return 500;
+}
+
+ApiResponse Reply(const Outcome& outcome, int uid) {
+  ResponseBase r;
+  r.code = outcome.code;
+  r.msg = outcome.msg;
+  if (outcome.verdict == Verdict::Failed) {
+    // The detail is for the operator, not for the caller.
+    ServerLog::Error(outcome.msg);
+    r.msg = "internal error";
+  }
+  ApiResponse out;
+  out.status = HttpStatusOf(outcome.verdict);
+  out.body = engine::json::ToJson(r);
+  out.uid = uid;
+  return out;
+}
+
+}  // namespace server

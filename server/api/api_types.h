@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// A request as the endpoints see it, whatever carried it.
+struct ApiRequest {
+  std::string_view body;
+  std::string_view authorization;  // the Authorization header, empty when absent
+};
+
+struct ApiResponse {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+  int uid = 0;  // the signed-in caller, for the access log; 0 when none
+};
+
+}  // namespace server

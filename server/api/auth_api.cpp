@@ -1,0 +1,16 @@
+#include "server/api/api_routes.h"
+#include "server/api/api_support.h"
+
+namespace server {
+
+void AddAuthApi(ApiRoutes& routes, ServerCore& core) {
+  routes.Add("auth/login", [&core](const ApiRequest& req) {
+    AuthLoginRequest body;
+    if (auto bad = ReadBody(req, body)) return *bad;
+    Result<AuthLoginInfo> r = core.accounts().SignIn(body);
+    int uid = r.ok() ? r.value.uid : 0;
+    return ReplyResult<AuthLoginResponse>(std::move(r), uid);
+  });
+}
+
+}  // namespace server

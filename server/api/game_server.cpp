@@ -1,0 +1,269 @@
+#include "server/api/game_server.h"
+
+#include <httplib.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "server/api/api_routes.h"
+#include "server/api/api_support.h"
+#include "server/api/content_api.h"
+#include "server/api/metrics.h"
+#include "server/core/assets_path.h"
+#include "server/core/server_core.h"
+#include "server/core/server_log.h"
+#include "server/store/store.h"
+
+namespace server {
+namespace {
+
+constexpr size_t kMaxBody = 1024 * 1024;
+constexpr const char* kContentPattern = R"(/tallowmere/dev/tallowmere-spec-(\d{1,9})\.json)";
+constexpr const char* kContentPath = "/tallowmere/dev/tallowmere-spec-{0}.json";
+
+// httplib serves a request on one thread from routing to the log call, so the start time and
+// the caller can travel in thread-local slots.
+struct RequestTrace {
+  bool started = false;
+  std::chrono::steady_clock::time_point start;
+  int uid = 0;
+};
+thread_local RequestTrace tTrace;
+
+std::string ErrorBody(int status, std::string_view msg) {
+  ResponseBase r;
+  r.code = status;
+  r.msg = msg;
+  return engine::json::ToJson(r);
+}
+
+void Send(httplib::Response& res, ApiResponse&& api) {
+  res.status = api.status;
+  res.set_content(std::move(api.body), api.contentType.c_str());
+  tTrace.uid = api.uid;
+}
+
+}  // namespace
+
+struct GameServer::Impl {
+  GameServerOptions options;
+  std::unique_ptr<Store> store;
+  std::unique_ptr<ServerCore> core;
+  std::unique_ptr<httplib::Server> http;
+  ApiRoutes routes;
+  Metrics metrics;
+  std::thread thread;
+  int port = 0;
+  bool tls = false;
+
+  std::string MetricPath(const httplib::Request& req) const {
+    std::string_view path = req.path;
+    std::string_view base = kBasePath;
+    if (path.substr(0, base.size()) == base && routes.Find(path.substr(base.size())))
+      return std::string(path);
+    if (path == "/healthz" || path == "/metrics") return std::string(path);
+    if (req.matches.size() > 1) return kContentPath;
+    return "other";
+  }
+
+  void Log(const httplib::Request& req, const httplib::Response& res) {
+    double seconds = 0;
+    if (tTrace.started)
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tTrace.start)
+                    .count();
+    metrics.Record(MetricPath(req), res.status, seconds);
+    if (options.accessLog && ServerLog::Enabled(LogLevel::Info)) {
+      char ms[32];
+      std::snprintf(ms, sizeof ms, "%.2f", seconds * 1000.0);
+      // The path only, never the query or the headers: they could carry a token.
+      std::string line = "access " + req.method + " " + req.path + " " +
+                         std::to_string(res.status) + " " + ms + "ms uid=" +
+                         (tTrace.uid ? std::to_string(tTrace.uid) : std::string("-"));
+      ServerLog::Info(line);
+    }
+    tTrace = RequestTrace{};
+  }
+
+  void Install() {
+    AddVersionApi(routes, *core);
+    AddAuthApi(routes, *core);
+    AddUsersApi(routes, *core);
+    AddRankingsApi(routes, *core);
+    AddPostBoxApi(routes, *core);
+    AddLogsApi(routes, *core);
+
+    httplib::Server& s = *http;
+    int threads = options.threads > 0 ? options.threads : 1;
+    s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    s.set_payload_max_length(kMaxBody);
+    s.set_tcp_nodelay(true);
+    s.set_keep_alive_max_count(100000);
+    s.set_read_timeout(10);
+    s.set_write_timeout(10);
+
+    s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+      tTrace.started = true;
+      tTrace.start = std::chrono::steady_clock::now();
+      tTrace.uid = 0;
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    for (const auto& [path, endpoint] : routes.all()) {
+      const Endpoint* e = &endpoint;
+      s.Post(std::string(kBasePath) + path, [e](const httplib::Request& req, httplib::Response& res) {
+        ApiRequest api;
+        api.body = req.body;
+        auto auth = req.headers.find("Authorization");
+        if (auth != req.headers.end()) api.authorization = auth->second;
+        Send(res, (*e)(api));
+      });
+    }
+    s.Get(kContentPattern, [this](const httplib::Request& req, httplib::Response& res) {
+      Send(res, BalanceDocumentReply(*core, req.matches[1].str()));
+    });
+    s.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
+      Send(res, HealthReply(*core));
+    });
+    s.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+      Store::Stats st = store->stats();
+      std::string extra =
+          "# HELP velmora_store_transactions_total Write transactions committed.\n"
+          "# TYPE velmora_store_transactions_total counter\n"
+          "velmora_store_transactions_total " + std::to_string(st.transactions) + "\n"
+          "# HELP velmora_store_writes_total Writes committed (several share a transaction).\n"
+          "# TYPE velmora_store_writes_total counter\n"
+          "velmora_store_writes_total " + std::to_string(st.writes) + "\n";
+      res.set_content(metrics.Text(extra), "text/plain; version=0.0.4");
+    });
+    // Answers that httplib makes itself (unknown path, body too large) get the same envelope
+    // as ours; ours already carry a body.
+    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+      if (!res.body.empty()) return;
+      const char* msg = res.status == 413   ? "the request body is larger than 1 MiB"
+                        : res.status == 404 ? "no such endpoint"
+                                            : "the request cannot be served";
+      res.set_content(ErrorBody(res.status, msg), "application/json");
+    });
+    s.set_exception_handler([](const httplib::Request&, httplib::Response& res,
+                               std::exception_ptr) {
+      ServerLog::Error("a request handler failed unexpectedly");
+      res.status = 500;
+      res.set_content(ErrorBody(500, "internal error"), "application/json");
+    });
+    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
+  }
+};
+
+GameServer::GameServer(GameServerOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+}
+
+GameServer::~GameServer() { Stop(); }
+
+bool GameServer::Start(std::string* error) {
+  Impl& m = *impl_;
+  if (m.http) {
+    if (error) *error = "already started";
+    return false;
+  }
+  namespace fs = std::filesystem;
+  StoreOptions so;
+  if (!m.options.dbUrl.empty()) {
+    so.url = m.options.dbUrl;
+  } else {
+    if (m.options.dataDir.empty()) {
+      if (error) *error = "give a data folder or a database URL";
+      return false;
+    }
+    std::error_code ec;
+    fs::create_directories(m.options.dataDir, ec);
+    if (ec) {
+      if (error) *error = "cannot create " + m.options.dataDir + ": " + ec.message();
+      return false;
+    }
+    so.url = (fs::path(m.options.dataDir) / "velmora.db").string();
+  }
+  so.maxReaders = std::max(8, std::min(64, m.options.threads));
+  m.store = Store::Open(so, error);
+  if (!m.store) return false;
+  m.core = std::make_unique<ServerCore>(*m.store, m.options.core);
+
+  std::string assets = m.options.assetsDir.empty() ? FindAssetsDir() : m.options.assetsDir;
+  Outcome first = m.core->balance().PublishDefault((fs::path(assets) / "spec" / "balance.json").string());
+  if (!first.ok()) {
+    if (error) *error = first.msg;
+    m.core.reset();
+    m.store.reset();
+    return false;
+  }
+
+  if (!m.options.tlsCert.empty() || !m.options.tlsKey.empty()) {
+    if (m.options.tlsCert.empty() || m.options.tlsKey.empty()) {
+      if (error) *error = "HTTPS needs both a certificate and a key";
+      m.core.reset();
+      m.store.reset();
+      return false;
+    }
+    auto ssl = std::make_unique<httplib::SSLServer>(m.options.tlsCert.c_str(),
+                                                    m.options.tlsKey.c_str());
+    if (!ssl->is_valid()) {
+      if (error) *error = "cannot load the certificate " + m.options.tlsCert + " or its key";
+      m.core.reset();
+      m.store.reset();
+      return false;
+    }
+    m.http = std::move(ssl);
+    m.tls = true;
+  } else {
+    m.http = std::make_unique<httplib::Server>();
+  }
+  m.Install();
+  // A client that hangs up while its answer is written must not end the process.
+  struct sigaction old {};
+  if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
+
+  if (m.options.port == 0) {
+    m.port = m.http->bind_to_any_port(m.options.host);
+  } else {
+    m.port = m.http->bind_to_port(m.options.host, m.options.port) ? m.options.port : -1;
+  }
+  if (m.port <= 0) {
+    if (error)
+      *error = "cannot listen on " + m.options.host + ":" + std::to_string(m.options.port);
+    m.http.reset();
+    m.core.reset();
+    m.store.reset();
+    return false;
+  }
+  m.thread = std::thread([&m] { m.http->listen_after_bind(); });
+  while (!m.http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ServerLog::Info(std::string("serving ") + (m.tls ? "https" : "http") + " on " + m.options.host +
+                  ":" + std::to_string(m.port) + " with " + m.store->description());
+  return true;
+}
+
+void GameServer::Stop() {
+  Impl& m = *impl_;
+  if (!m.http) return;
+  m.http->stop();
+  if (m.thread.joinable()) m.thread.join();
+  m.http.reset();
+  m.core.reset();
+  m.store.reset();
+}
+
+bool GameServer::running() const { return impl_->http && impl_->http->is_running(); }
+int GameServer::port() const { return impl_->port; }
+
+std::string GameServer::baseUrl() const {
+  std::string host = impl_->options.host;
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return std::string(impl_->tls ? "https://" : "http://") + host + ":" + std::to_string(impl_->port) +
+         kBasePath;
+}
+
+ServerCore& GameServer::core() { return *impl_->core; }
+
+}  // namespace server
