@@ -124,3 +124,26 @@ TEST(StringConstTest, SettingsWithDefaults) {
   unsetenv("VELMORA_SERVER_DEV");
   StringConst::Reload();
 }
+
+#include "engine/core/game_object.h"
+#include "engine/render/texture.h"
+#include "game/app/image_manager.h"
+#include "game/app/res_manager.h"
+#include "tests/support/fixtures.h"
+
+class AssetLookupTest : public velmora::test::WorldTest {};
+
+TEST_F(AssetLookupTest, PortraitsByTypeAndIconsByName) {
+  auto* res = engine::GameObject::Create("res")->AddComponent<ResManager>();
+  auto tex = engine::Texture::Create(4, 4);
+  auto a = engine::Sprite::Create(tex);
+  auto b = engine::Sprite::Create(tex);
+  res->listUnitProfile = {{eUnitType::Archor, a}, {eUnitType::Archor, b}};
+  EXPECT_EQ(ResManager::Instance()->GetUnitProfile(eUnitType::Archor), a) << "the first match";
+  EXPECT_EQ(res->GetUnitProfile(eUnitType::Guard), nullptr);
+
+  auto* images = engine::GameObject::Create("img")->AddComponent<ImageManager>();
+  images->iconAtlas.Add("icon_12", b);
+  EXPECT_EQ(images->GetBossIconSprite(12), b);
+  EXPECT_EQ(images->GetBossIconSprite(1), nullptr);
+}
