@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "game/data/records/time_data.h"
+#include "game/data/records/unit_card_data.h"
+#include "game/data/records/user_data.h"
+#include "tests/support/fixtures.h"
+
+namespace velmora::test {
+
+enum class Backend { Sqlite, Postgres };
+std::ostream& operator<<(std::ostream& os, Backend b);
+// For INSTANTIATE_TEST_SUITE_P names.
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+
+// The throw-away cluster's URL (scripts/pg-test-cluster.sh), empty when none runs.
+std::string PostgresTestUrl();
+
+// A database of its own for one test: a temporary folder with a SQLite file, or a fresh
+// schema in the test cluster, dropped again at the end.
+class TestDatabase {
+ public:
+  explicit TestDatabase(Backend backend);
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  // False for PostgreSQL when no cluster runs; the test should skip.
+  bool available() const { return available_; }
+  Backend backend() const { return backend_; }
+  // The store URL: the SQLite file or the PostgreSQL URL of the schema.
+  const std::string& url() const { return url_; }
+  // For a server: its data folder (SQLite) or empty (PostgreSQL, use dbUrl()).
+  std::string dataDir() const;
+  std::string dbUrl() const;
+  const TempDir& temp() const { return temp_; }
+
+ private:
+  Backend backend_;
+  bool available_ = true;
+  TempDir temp_;
+  std::string url_;
+  std::string schema_;
+};
+
+#define VELMORA_REQUIRE_DB(db)                                                          \
+  do {                                                                                  \
+    if (!(db).available())                                                              \
+      GTEST_SKIP() << "VELMORA_TEST_PG_URL is not set: no PostgreSQL cluster to test "  \
+                      "against (scripts/pg-test-cluster.sh start)";                     \
+  } while (0)
+
+// Records with every field away from its default, to catch a field that is lost on the way.
+UserData SampleUser(int uid);
+UnitCardData SampleUnitCard();
+TimeData SampleTime();
+
+}  // namespace velmora::test
