@@ -1,7 +1,6 @@
 #include "engine/core/application.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "engine/core/coroutine.h"
@@ -12,21 +11,38 @@
 namespace engine {
 namespace {
 struct Hook {
-  FramePhase phase;
+  int id;
   std::function<void()> fn;
 };
-std::map<int, Hook>& Hooks() {
-  static std::map<int, Hook> h;
+constexpr int kPhaseCount = 4;
+struct HookTable {
+  std::vector<Hook> phases[kPhaseCount];
+  std::vector<std::pair<int, Hook>> pending;  // added while hooks ran: phase and hook
+  int running = 0;
+  bool dirty = false;
+};
+HookTable& Hooks() {
+  static HookTable h;
   return h;
 }
 int g_nextHook = 1;
 
+// Runs the hooks of one phase without copying them: hooks added meanwhile wait for the next
+// frame, removed ones are skipped and swept out afterwards.
 void RunHooks(FramePhase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<std::function<void()>> fns;
-  for (auto& [id, h] : Hooks())
-    if (h.phase == phase) fns.push_back(h.fn);
-  for (auto& f : fns) f();
+  HookTable& t = Hooks();
+  auto& list = t.phases[static_cast<int>(phase)];
+  ++t.running;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i)
+    if (list[i].fn) list[i].fn();
+  if (--t.running > 0) return;
+  if (t.dirty) {
+    for (auto& l : t.phases) std::erase_if(l, [](const Hook& h) { return !h.fn; });
+    t.dirty = false;
+  }
+  for (auto& [p, h] : t.pending) t.phases[p].push_back(std::move(h));
+  t.pending.clear();
 }
 }  // namespace
 
@@ -42,11 +58,29 @@ void Time::Reset() {
 
 int Application::AddHook(FramePhase phase, std::function<void()> hook) {
   int id = g_nextHook++;
-  Hooks().emplace(id, Hook{phase, std::move(hook)});
+  HookTable& t = Hooks();
+  if (t.running > 0)
+    t.pending.emplace_back(static_cast<int>(phase), Hook{id, std::move(hook)});
+  else
+    t.phases[static_cast<int>(phase)].push_back(Hook{id, std::move(hook)});
   return id;
 }
 
-void Application::RemoveHook(int id) { Hooks().erase(id); }
+void Application::RemoveHook(int id) {
+  HookTable& t = Hooks();
+  std::erase_if(t.pending, [id](const auto& p) { return p.second.id == id; });
+  for (auto& list : t.phases)
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].id == id) {
+        if (t.running > 0) {
+          list[i].fn = nullptr;  // swept out when the running phase ends
+          t.dirty = true;
+        } else {
+          list.erase(list.begin() + static_cast<long>(i));
+        }
+        return;
+      }
+}
 
 void Application::Step(double frameSeconds) {
   World& world = World::Get();

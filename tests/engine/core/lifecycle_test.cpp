@@ -220,3 +220,23 @@ TEST_F(LifecycleTest, TransformHierarchyMath) {
   EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
   EXPECT_FALSE(log().ContainsError("child"));
 }
+
+TEST_F(LifecycleTest, HooksMayAddAndRemoveHooksWhileTheyRun) {
+  std::vector<std::string> seen;
+  int second = -1;
+  int first = Application::AddHook(FramePhase::PostUpdate, [&] {
+    seen.push_back("first");
+    if (second < 0) {
+      second = Application::AddHook(FramePhase::PostUpdate, [&] { seen.push_back("second"); });
+    } else {
+      Application::RemoveHook(second);
+    }
+  });
+  Frame(0.0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first"})) << "a hook added meanwhile waits a frame";
+  Frame(0.0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "first"})) << "removed before it ran";
+  Application::RemoveHook(first);
+  Frame(0.0);
+  EXPECT_EQ(seen.size(), 2u);
+}
