@@ -109,6 +109,7 @@ class EventSystem {
   int pixelDragThreshold_ = 10;
   PointerEventData pointer_;
   bool pressed_ = false;
+  bool havePointer_ = false;  // a pointer event has been seen
   Ref<GameObject> selected_;
 };
 

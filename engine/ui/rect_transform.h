@@ -18,8 +18,10 @@ class Camera;
 // rectangle at its origin.
 //
 // The position lives in the inherited localPosition, so code that moves the plain transform
-// moves the rectangle too; when a parent's rectangle changes, its children keep their
-// anchored positions.
+// moves the rectangle too. The anchored position is remembered as well: when a parent's
+// rectangle changes, or the element is moved under another parent without keeping its world
+// position, it keeps its anchored position; when the plain transform was moved (including a
+// re-parenting that keeps the world position), the anchored position follows the transform.
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -65,15 +67,26 @@ class RectTransform : public Transform {
   // The parent's rectangle in the parent's space (zero when the parent has none).
   Rect parentRect() const;
 
+  // Brings the position up to date with the parent's rectangle (see above). Every query does
+  // this itself; the canvases do it for whole trees each frame, so the plain transform's world
+  // position is current for the frame's code.
+  void SyncLayout() const;
+  // SyncLayout for every rectangle under this one.
+  void SyncChildren() const;
+
  private:
-  template <class F>
-  void ChangeLayout(F&& change);
   Vector2 anchorReference(const Rect& parent) const;
+  RectTransform* parentRectTransform() const;
+  void ApplyAnchored();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100.0f, 100.0f};
+  // The anchored position last applied, and the local position it gave. A local position that
+  // differs from lastLocal_ was set through the plain transform.
+  mutable Vector2 anchored_;
+  mutable Vector3 lastLocal_;
 };
 
 // Conversions between screen points and interface rectangles. The camera is the canvas's

@@ -109,7 +109,7 @@ class ScrollRect : public Behaviour,
   float elasticity_ = 0.1f;
   bool inertia_ = true;
   float decelerationRate_ = 0.135f;
-  float scrollSensitivity_ = 1.0f;
+  float scrollSensitivity_ = 40.0f;  // content units per wheel step
 
   Vector2 velocity_;
   bool dragging_ = false;

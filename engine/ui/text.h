@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/vector.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 
@@ -78,6 +79,8 @@ class Text : public Graphic {
 
  private:
   const Font* activeFont() const;
+  const std::vector<Line>& CachedLayout(int pixelSize, float maxWidth) const;
+  void Invalidate() const { layoutValid_ = false; fitValid_ = false; }
   std::string text_;
   std::shared_ptr<Font> font_;
   int fontSize_ = 14;
@@ -90,6 +93,15 @@ class Text : public Graphic {
   bool bestFit_ = false;
   int minSize_ = 10;
   int maxSize_ = 40;
+
+  mutable bool layoutValid_ = false;
+  mutable int layoutSize_ = 0;
+  mutable float layoutWidth_ = 0.0f;
+  mutable const Font* layoutFont_ = nullptr;
+  mutable std::vector<Line> layout_;
+  mutable bool fitValid_ = false;
+  mutable Vector2 fitRect_;
+  mutable int fitSize_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_context.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/interface_layer.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_context.h"
+
+namespace engine {
+namespace {
+
+// Screen bounds of a rectangle, for clipping.
+Rect ScreenBounds(const Canvas& canvas, const RectTransform& rt) {
+  Vector3 w[4];
+  rt.GetWorldCorners(w);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (auto& c : w) {
+    Vector2 s = canvas.WorldToScreen(c);
+    x0 = std::min(x0, s.x);
+    y0 = std::min(y0, s.y);
+    x1 = std::max(x1, s.x);
+    y1 = std::max(y1, s.y);
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+void DrawTree(GameObject* go, const Canvas& canvas, UIDrawContext& ctx, float alpha, bool isRoot) {
+  if (!go->activeInHierarchy()) return;
+  const Mask* mask = nullptr;
+  bool clips = false;
+  for (auto& c : go->components()) {
+    Component* k = c.get();
+    if (k->IsDestroying()) continue;
+    if (!isRoot)
+      if (auto* cv = dynamic_cast<Canvas*>(k); cv && cv->enabled() && cv->overrideSorting()) return;
+    if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled())
+      alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+    if (auto* m = dynamic_cast<Mask*>(k); m && m->enabled()) mask = m, clips = true;
+    if (auto* m = dynamic_cast<RectMask2D*>(k); m && m->enabled()) clips = true;
+  }
+  if (alpha <= 0.0f) return;
+  auto* rt = dynamic_cast<RectTransform*>(go->transform());
+  if (clips && rt) ctx.render().PushClip(ScreenBounds(canvas, *rt));
+  else clips = false;
+  if (ctx.render().clipVisible()) {
+    ctx.SetGroupAlpha(alpha);
+    if (!mask || mask->showMaskGraphic())
+      for (auto& c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && !g->IsDestroying())
+          g->Draw(ctx);
+    for (Transform* child : go->transform()->children())
+      DrawTree(child->gameObject(), canvas, ctx, alpha, false);
+  }
+  if (clips) ctx.render().PopClip();
+}
+
+void DrawCanvases(RenderContext& render) {
+  Canvas::ForceUpdateCanvases();
+  for (Canvas* c : Canvas::CanvasesInDrawOrder()) {
+    UIDrawContext ctx(render, *c);
+    // Groups above a nested canvas still apply to it.
+    float alpha = 1.0f;
+    if (Transform* p = c->transform()->parent()) alpha = CanvasGroup::CombinedAlpha(p->gameObject());
+    DrawTree(c->gameObject(), *c, ctx, alpha, true);
+  }
+}
+
+bool g_installed = false;
+
+void CollectCanvases(GameObject* go, std::vector<Canvas*>& out) {
+  if (!go->activeInHierarchy()) return;
+  for (auto& c : go->components())
+    if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && !cv->IsDestroying() && cv->sortsAsRoot())
+      out.push_back(cv);
+  for (Transform* child : go->transform()->children()) CollectCanvases(child->gameObject(), out);
+}
+}  // namespace
+
+void InstallInterfaceLayer() {
+  if (g_installed) return;
+  g_installed = true;
+  Input::EnsureInstalled();
+  EventSystem::EnsureInstalled();
+  Graphics::EnsureInstalled();
+  Graphics::AddOverlayPass(0, DrawCanvases);
+}
+
+void Canvas::Awake() {
+  InstallInterfaceLayer();
+  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() { UpdateRootRect(); }
+
+void Canvas::SetRenderMode(RenderMode m) {
+  renderMode_ = m;
+  UpdateRootRect();
+}
+
+void Canvas::SetWorldCamera(Camera* c) {
+  worldCamera_ = c;
+  UpdateRootRect();
+}
+
+void Canvas::SetScaleMode(CanvasScaleMode m) {
+  scaleMode_ = m;
+  UpdateRootRect();
+}
+
+void Canvas::SetReferenceResolution(Vector2 r) {
+  referenceResolution_ = {std::max(1.0f, r.x), std::max(1.0f, r.y)};
+  UpdateRootRect();
+}
+
+void Canvas::SetMatchWidthOrHeight(float m) {
+  match_ = std::clamp(m, 0.0f, 1.0f);
+  UpdateRootRect();
+}
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* p = transform()->parent(); p; p = p->parent())
+    for (auto& c : p->gameObject()->components())
+      if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Transform* p = transform()->parent(); p; p = p->parent())
+    for (auto& c : p->gameObject()->components())
+      if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled()) root = cv;
+  return root;
+}
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = rootCanvas();
+  if (root != this) return root->scaleFactor();
+  if (scaleMode_ == CanvasScaleMode::ConstantPixelSize) return 1.0f;
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  if (w <= 0 || h <= 0) return 1.0f;
+  float lw = std::log2(w / referenceResolution_.x), lh = std::log2(h / referenceResolution_.y);
+  return std::exp2(lw + (lh - lw) * match_);
+}
+
+Camera* Canvas::eventCamera() const {
+  const Canvas* root = rootCanvas();
+  switch (root->renderMode_) {
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return root->worldCamera_.get();
+    case RenderMode::WorldSpace:
+      return root->worldCamera_ ? root->worldCamera_.get() : Camera::main();
+  }
+  return nullptr;
+}
+
+Vector2 Canvas::WorldToScreen(Vector3 world) const {
+  Camera* cam = eventCamera();
+  if (!cam) return {world.x, world.y};
+  Vector3 s = cam->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
+  Camera* cam = eventCamera();
+  float z = transform()->position().z;
+  if (!cam) return {screen.x, screen.y, z};
+  Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {w.x, w.y, z};
+}
+
+void Canvas::UpdateRootRect() {
+  auto* rt = dynamic_cast<RectTransform*>(transform());
+  if (!rt || !isRootCanvas()) return;
+  if (renderMode_ == RenderMode::WorldSpace) {
+    rt->SyncChildren();
+    return;
+  }
+  float scale = scaleFactor();
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({w / scale, h / scale});
+  Camera* cam = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera_.get() : nullptr;
+  if (cam) {
+    float upp = cam->worldUnitsPerPixel();
+    Vector3 cp = cam->transform()->position();
+    rt->SetLocalScale({scale * upp, scale * upp, scale * upp});
+    rt->SetRotation(Quaternion::identity());
+    rt->SetPosition({cp.x, cp.y, cp.z + planeDistance_});
+  } else {
+    rt->SetLocalScale({scale, scale, 1.0f});
+    rt->SetRotation(Quaternion::identity());
+    rt->SetPosition({w * 0.5f, h * 0.5f, 0.0f});
+  }
+  rt->SyncLayout();
+  rt->SyncChildren();
+}
+
+void Canvas::ForceUpdateCanvases() {
+  for (auto& scene : World::Get().scenes())
+    for (GameObject* root : scene->GetRootGameObjects()) {
+      std::vector<Canvas*> found;
+      CollectCanvases(root, found);
+      for (Canvas* c : found) c->UpdateRootRect();
+    }
+}
+
+std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
+  std::vector<Canvas*> all;
+  for (auto& scene : World::Get().scenes())
+    for (GameObject* root : scene->GetRootGameObjects()) CollectCanvases(root, all);
+  struct Key {
+    Canvas* c;
+    int group;
+    float depth;
+    int order;
+    size_t seq;
+  };
+  std::vector<Key> keys;
+  keys.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    Canvas* c = all[i];
+    Camera* cam = c->eventCamera();
+    keys.push_back({c, cam ? 0 : 1, cam ? cam->depth() : 0.0f, c->sortingOrder(), i});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  std::vector<Canvas*> out;
+  out.reserve(keys.size());
+  for (auto& k : keys) out.push_back(k.c);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+
+RectTransform* RectTransform::parentRectTransform() const {
+  return dynamic_cast<RectTransform*>(parent());
+}
+
+Rect RectTransform::parentRect() const {
+  const RectTransform* p = parentRectTransform();
+  return p ? p->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+  Rect pr = parentRect();
+  Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+               pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::anchorReference(const Rect& pr) const {
+  float x0 = pr.x + pr.width * anchorMin_.x, x1 = pr.x + pr.width * anchorMax_.x;
+  float y0 = pr.y + pr.height * anchorMin_.y, y1 = pr.y + pr.height * anchorMax_.y;
+  return {x0 + (x1 - x0) * pivot_.x, y0 + (y1 - y0) * pivot_.y};
+}
+
+void RectTransform::SyncLayout() const {
+  if (RectTransform* p = parentRectTransform()) p->SyncLayout();
+  Vector2 ref = anchorReference(parentRect());
+  Vector3 lp = localPosition();
+  if (lp == lastLocal_) {
+    Vector3 want{ref.x + anchored_.x, ref.y + anchored_.y, lp.z};
+    if (!(want == lp)) const_cast<RectTransform*>(this)->SetLocalPosition(want);
+  } else {
+    anchored_ = {lp.x - ref.x, lp.y - ref.y};
+  }
+  lastLocal_ = localPosition();
+}
+
+void RectTransform::SyncChildren() const {
+  for (Transform* c : children())
+    if (auto* rt = dynamic_cast<RectTransform*>(c)) {
+      rt->SyncLayout();
+      rt->SyncChildren();
+    }
+}
+
+void RectTransform::ApplyAnchored() {
+  Vector2 ref = anchorReference(parentRect());
+  Vector3 lp = localPosition();
+  SetLocalPosition({ref.x + anchored_.x, ref.y + anchored_.y, lp.z});
+  lastLocal_ = localPosition();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  if (v == anchorMin_) return;
+  SyncLayout();
+  anchorMin_ = v;
+  ApplyAnchored();
+  SyncChildren();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+  if (v == anchorMax_) return;
+  SyncLayout();
+  anchorMax_ = v;
+  ApplyAnchored();
+  SyncChildren();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  if (min == anchorMin_ && max == anchorMax_) return;
+  SyncLayout();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  ApplyAnchored();
+  SyncChildren();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+  if (v == pivot_) return;
+  SyncLayout();
+  pivot_ = v;
+  ApplyAnchored();
+  SyncChildren();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+  if (v == sizeDelta_) return;
+  SyncLayout();
+  sizeDelta_ = v;
+  SyncChildren();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  SyncLayout();
+  return anchored_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  SyncLayout();
+  anchored_ = v;
+  ApplyAnchored();
+}
+
+Vector3 RectTransform::anchoredPosition3D() const {
+  SyncLayout();
+  return {anchored_.x, anchored_.y, localPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+  SyncLayout();
+  anchored_ = {v.x, v.y};
+  Vector3 lp = localPosition();
+  SetLocalPosition({lp.x, lp.y, v.z});
+  ApplyAnchored();
+}
+
+Vector2 RectTransform::offsetMin() const {
+  Vector2 a = anchoredPosition();
+  return {a.x - sizeDelta_.x * pivot_.x, a.y - sizeDelta_.y * pivot_.y};
+}
+
+Vector2 RectTransform::offsetMax() const {
+  Vector2 a = anchoredPosition();
+  return {a.x + sizeDelta_.x * (1.0f - pivot_.x), a.y + sizeDelta_.y * (1.0f - pivot_.y)};
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  Vector2 d = v - offsetMin();
+  Vector2 a = anchoredPosition();
+  SetSizeDelta(sizeDelta_ - d);
+  SetAnchoredPosition({a.x + d.x * (1.0f - pivot_.x), a.y + d.y * (1.0f - pivot_.y)});
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  Vector2 d = v - offsetMax();
+  Vector2 a = anchoredPosition();
+  SetSizeDelta(sizeDelta_ + d);
+  SetAnchoredPosition({a.x + d.x * pivot_.x, a.y + d.y * pivot_.y});
+}
+
+void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+  Rect r = rect();
+  corners[0] = {r.xMin(), r.yMin(), 0};
+  corners[1] = {r.xMin(), r.yMax(), 0};
+  corners[2] = {r.xMax(), r.yMax(), 0};
+  corners[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+  SyncLayout();
+  GetLocalCorners(corners);
+  for (int i = 0; i < 4; ++i) corners[i] = TransformPoint(corners[i]);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  int a = static_cast<int>(axis);
+  Rect pr = parentRect();
+  Vector2 sd = sizeDelta_;
+  if (a == 0)
+    sd.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+  else
+    sd.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+  SetSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  bool vertical = edge == Edge::Top || edge == Edge::Bottom;
+  bool end = edge == Edge::Top || edge == Edge::Right;
+  float anchor = end ? 1.0f : 0.0f;
+  Vector2 amin = anchorMin_, amax = anchorMax_, sd = sizeDelta_;
+  Vector2 ap = anchoredPosition();
+  if (vertical) {
+    amin.y = amax.y = anchor;
+    sd.y = size;
+    ap.y = end ? -inset - size * (1.0f - pivot_.y) : inset + size * pivot_.y;
+  } else {
+    amin.x = amax.x = anchor;
+    sd.x = size;
+    ap.x = end ? -inset - size * (1.0f - pivot_.x) : inset + size * pivot_.x;
+  }
+  SetAnchors(amin, amax);
+  SetSizeDelta(sd);
+  SetAnchoredPosition(ap);
+}
+
+// --- RectTransformUtility
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {
+  if (!camera) return {world.x, world.y};
+  Vector3 s = camera->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect,
+                                                              Vector2 screen, const Camera* camera,
+                                                              Vector3& world) {
+  if (!rect) return false;
+  rect->SyncLayout();
+  Vector3 origin = rect->TransformPoint({0, 0, 0});
+  if (!camera) {
+    world = {screen.x, screen.y, origin.z};
+    return true;
+  }
+  Vector3 w = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+  world = {w.x, w.y, origin.z};
+  return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
+                                                              Vector2 screen, const Camera* camera,
+                                                              Vector2& local) {
+  Vector3 world;
+  if (!ScreenPointToWorldPointInRectangle(rect, screen, camera, world)) return false;
+  // The element's plane may be turned about x or y; project the view ray onto it by solving
+  // in the rectangle's own frame (the view looks along z).
+  Vector3 o = rect->TransformPoint({0, 0, 0});
+  Vector3 ax = rect->TransformPoint({1, 0, 0}) - o;
+  Vector3 ay = rect->TransformPoint({0, 1, 0}) - o;
+  float det = ax.x * ay.y - ax.y * ay.x;
+  if (det == 0.0f) return false;
+  float dx = world.x - o.x, dy = world.y - o.y;
+  local = {(dx * ay.y - dy * ay.x) / det, (ax.x * dy - ax.y * dx) / det};
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen,
+                                                        const Camera* camera) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screen, camera, local)) return false;
+  return rect->rect().Contains(local);
+}
+
+}  // namespace engine

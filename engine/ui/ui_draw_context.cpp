@@ -1,0 +1,23 @@
+#include "engine/ui/ui_draw_context.h"
+
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+Vector2 UIDrawContext::ToScreen(Vector3 world) const { return canvas_.WorldToScreen(world); }
+
+void UIDrawContext::DrawQuad(const Texture* texture, const Rect& uv, const Vector3 corners[4],
+                             Color color) {
+  Vector2 s[4] = {ToScreen(corners[0]), ToScreen(corners[1]), ToScreen(corners[2]),
+                  ToScreen(corners[3])};
+  render_.DrawQuad(texture, uv, s, color);
+}
+
+void UIDrawContext::DrawTriangles(const Texture* texture, ScreenVertex* vertices,
+                                  size_t vertexCount, const int* indices, size_t indexCount) {
+  for (size_t i = 0; i < vertexCount; ++i)
+    vertices[i].position = ToScreen({vertices[i].position.x, vertices[i].position.y, 0.0f});
+  render_.DrawTriangles(texture, vertices, vertexCount, indices, indexCount);
+}
+
+}  // namespace engine
