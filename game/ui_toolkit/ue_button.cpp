@@ -125,7 +125,9 @@ void UEButton::ForceClick() {
 
 engine::Coroutine UEButton::WaitForRealSeconds(float seconds) {
   const double start = engine::Time::realtimeSinceStartup();
-  while (engine::Time::realtimeSinceStartup() - start < seconds)
+  // Compared in single precision, like the seconds asked for: 0.15f is a hair above 0.15, and
+  // nine frames of 1/60 s must count as 0.15 s, not as a frame short of it.
+  while (static_cast<float>(engine::Time::realtimeSinceStartup() - start) < seconds)
     co_await engine::WaitForNextFrame{};
 }
 

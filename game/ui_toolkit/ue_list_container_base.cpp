@@ -118,10 +118,10 @@ engine::Coroutine UEListContainerBase::MoveToTopRoutine() {
     engine::ScrollRect* view = scrollView();
     if (!view) co_return;
     const float before = view->verticalNormalizedPosition();
-    if (before >= 1.0f) co_return;
+    if (!(before < 1.0f)) co_return;
     view->SetVerticalNormalizedPosition(std::min(before + 0.05f, 1.0f));
     // A view that cannot move (a list shorter than the view) would otherwise be raised forever.
-    if (view->verticalNormalizedPosition() <= before) co_return;
+    if (!(view->verticalNormalizedPosition() > before)) co_return;
     co_await engine::WaitForNextFrame{};
   }
 }
