@@ -1,0 +1,203 @@
+#include "game/battle/battle_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/tweening/tweens.h"
+#include "game/app/run.h"
+#include "game/battle/game_data.h"
+#include "game/battle/object_pool_manager.h"
+#include "game/battle/unit_base.h"
+#include "game/battle/unit_body_base.h"
+#include "game/battle/unit_group.h"
+#include "game/data/data_manager.h"
+#include "game/data/records/unit_card_data.h"
+#include "game/screens/game_ui.h"
+#include "game/screens/ready_ui.h"
+#include "game/screens/sound_manager.h"
+
+namespace {
+void PlaySound(SoundFX sfx) {
+  if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(sfx);
+}
+}  // namespace
+
+void BattleController::ReadyGame() {
+  battleState = eBattleState::Ready;
+  if (readying_.IsRunning()) StopCoroutine(readying_);
+  readying_ = StartCoroutine(ProcessReadyGame());
+  if (DataManager* dm = DataManager::Instance()) {
+    if (TimeData* t = dm->UserTimeData()) t->timeRewardT = DataManager::NowSeconds();
+    dm->SaveData(DataType::All);
+  }
+}
+
+engine::Coroutine BattleController::ProcessReadyGame() {
+  ReadyUI* ready = GameUI::Ready();
+  if (ready) ready->ShowDay();
+  GameData* gameData = GameData::Instance();
+  SetAllyTeam(gameData ? gameData->GetUserUnitGroupData() : std::vector<UnitGroupData>{});
+  SetEnemyTeam(gameData ? gameData->GetEnemyGroupData() : std::vector<UnitGroupData>{});
+  allyMaxHp = 0.0f;
+  enemyMaxHp = 0.0f;
+  for (UnitBase* u : listAlly) allyMaxHp += u->Data()->maxHp;
+  for (UnitBase* u : listEnemy) enemyMaxHp += u->Data()->maxHp;
+  for (UnitGroup* g : listUnitGroup) g->ChageStateUnit(eUnitState::Move);
+
+  marchInComplete_ = false;
+  if (trEnemySpawn) {
+    engine::Vector3 p = trEnemySpawn->localPosition();
+    trEnemySpawn->SetLocalPosition({ENEMY_SPAWN_START_X, p.y, p.z});
+    engine::Tweens::LocalMoveXTo(trEnemySpawn, 0.0f, MARCH_IN_TIME)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([self = engine::Ref<BattleController>(this)] {
+          if (self) self->marchInComplete_ = true;
+        });
+  } else {
+    marchInComplete_ = true;
+  }
+  PlaySound(SoundFX::sfx_wave_start);
+  while (!marchInComplete_) {
+    if (engine::Camera* cam = engine::Camera::main()) {
+      engine::Transform* t = cam->transform();
+      t->SetPosition(t->position() + engine::Vector3(CAMERA_SPEED * engine::Time::deltaTime(), 0, 0));
+    }
+    co_await engine::WaitForEndOfFrame{};
+  }
+  for (UnitGroup* g : listUnitGroup) g->ChageStateUnit(eUnitState::Idle);
+  co_await engine::WaitUntil{[] {
+    ReadyUI* r = GameUI::Ready();
+    return !r || r->ReadyComplete();
+  }};
+  engine::Camera* cam = engine::Camera::main();
+  if (cam) engine::Tweens::OrthographicSizeTo(cam, ZOOM_IN_SIZE, ZOOM_TIME).SetEase(engine::Ease::InCubic);
+  co_await engine::WaitForSeconds{ZOOM_TIME};
+  co_await engine::WaitForSeconds{ZOOM_HOLD};
+  cam = engine::Camera::main();
+  if (cam) engine::Tweens::OrthographicSizeTo(cam, ZOOM_OUT_SIZE, ZOOM_TIME).SetEase(engine::Ease::Linear);
+  StartGame();
+}
+
+void BattleController::SetAllyTeam(std::vector<UnitGroupData> list) {
+  SetTeam(std::move(list), eUnitTeamType::Ally);
+  GameUI::ShowHideIGCard(true);
+}
+
+void BattleController::SetEnemyTeam(std::vector<UnitGroupData> list) {
+  SetTeam(std::move(list), eUnitTeamType::Enemy);
+}
+
+void BattleController::SetTeam(std::vector<UnitGroupData> list, eUnitTeamType team) {
+  bool ally = team == eUnitTeamType::Ally;
+  (ally ? listUnitAllyData : listUnitEnemyData) = std::move(list);
+  const std::vector<UnitGroupData>& descriptions = ally ? listUnitAllyData : listUnitEnemyData;
+  std::vector<UnitBase*>& living = ally ? listAlly : listEnemy;
+  ObjectPoolManager* pools = ObjectPoolManager::Instance();
+  if (!pools) return;
+  for (const UnitGroupData& d : descriptions) {
+    engine::GameObject* go =
+        pools->GetObjectFromPool(PoolObjectType::UNIT_GROUP, ally ? trAllySpawn : trEnemySpawn, -1.0f);
+    UnitGroup* group = go ? go->GetComponent<UnitGroup>() : nullptr;
+    if (!group) continue;
+    group->SetUnit(d.data, team, d.count, d.index);
+    group->UnitDeadEvent = [this, team](UnitBase* u) { OnUnitDead(u, team); };
+    go->transform()->SetLocalPosition(d.position);
+    living.insert(living.end(), group->ListUnit().begin(), group->ListUnit().end());
+    listUnitGroup.push_back(group);
+  }
+}
+
+void BattleController::OnUnitDead(UnitBase* unit, eUnitTeamType team) {
+  std::vector<UnitBase*>& living = team == eUnitTeamType::Ally ? listAlly : listEnemy;
+  auto it = std::find(living.begin(), living.end(), unit);
+  if (it != living.end()) living.erase(it);
+  CheckUnitDie();
+}
+
+void BattleController::CheckUnitDie() {
+  if (battleState == eBattleState::End) return;
+  if (listAlly.empty()) {
+    battleState = eBattleState::End;
+    GameUI::ShowResult(false, [self = engine::Ref<BattleController>(this)] {
+      if (self) self->OnResultShown();
+    });
+  } else if (listEnemy.empty()) {
+    battleState = eBattleState::End;
+    if (DataManager* dm = DataManager::Instance()) dm->AddWave();
+    PlaySound(SoundFX::sfx_wave_clear);
+    GameUI::ShowResult(true, [self = engine::Ref<BattleController>(this)] {
+      if (self) self->OnResultShown();
+    });
+  }
+}
+
+void BattleController::OnResultShown() {
+  Clear();
+  ReadyGame();
+}
+
+void BattleController::RefreshAllyTeam() {
+  engine::Time::SetTimeScale(engine::Time::timeScale() == 1.0f ? 1.5f : 1.0f);
+}
+
+void BattleController::Clear() {
+  ObjectPoolManager* pools = ObjectPoolManager::Instance();
+  for (UnitGroup* g : listUnitGroup) {
+    g->Clear();
+    g->UnitDeadEvent = nullptr;
+    if (pools) pools->ReturnObjectToPool(g->gameObject());
+  }
+  listAlly.clear();
+  listEnemy.clear();
+  listUnitGroup.clear();
+  GameUI::ShowHideIGCard(false);
+}
+
+UnitBase* BattleController::FindUnit(eUnitTeamType team, float x, float y) const {
+  if (battleState != eBattleState::Play) return nullptr;
+  const std::vector<UnitBase*>& list = team == eUnitTeamType::Enemy ? listEnemy : listAlly;
+  UnitBase* best = nullptr;
+  float bestDistance = 0.0f;
+  for (UnitBase* u : list) {
+    if (u->Dead()) continue;
+    if (u->Body() && u->Body()->JumpState() != eJumpState::None) continue;
+    engine::Vector3 p = u->TrUnit()->position();
+    float dx = p.x - x;
+    float dy = p.y - y;
+    // Squared distances order the same way; only a strictly nearer unit replaces the best.
+    float d = dx * dx + dy * dy;
+    if (!best || d < bestDistance) {
+      best = u;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void BattleController::UnitLevelUp(const UnitCardStatData& card) {
+  for (UnitBase* u : listAlly) {
+    UnitData* d = u->Data();
+    if (static_cast<int>(d->type) == card.type && d->index == card.index) d->level = card.level;
+  }
+}
+
+void BattleController::Update() {
+  engine::Camera* cam = engine::Camera::main();
+  if (trStadium && cam) {
+    engine::Vector3 p = trStadium->position();
+    trStadium->SetPosition({cam->transform()->position().x, p.y, p.z});
+  }
+  float ally = 0.0f;
+  float enemy = 0.0f;
+  for (UnitGroup* g : listUnitGroup) {
+    float sum = 0.0f;
+    for (UnitBase* u : g->ListUnit()) sum += u->Data()->hp;
+    (g->Team() == eUnitTeamType::Ally ? ally : enemy) += sum;
+  }
+  if (ReadyUI* ready = GameUI::Ready()) {
+    ready->ShowAllyGague(ally, allyMaxHp);
+    ready->ShowEnemyGague(enemy, enemyMaxHp);
+  }
+}

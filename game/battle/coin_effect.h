@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/coroutine.h"
+#include "engine/math/vector.h"
+
+namespace engine {
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+// A coin dropped by a dying unit: it bursts out, bounces on the ground, rests a moment and flies
+// into the coin counter of the top bar, where it pays a wave-dependent amount.
+class CoinEffect : public engine::Behaviour {
+ public:
+  static constexpr float JUMP_POWER_X_RANDOM_VALUE = 0.05f;
+  static constexpr float JUMP_POWER_Y_RANDOM_VALUE = 0.01f;
+  static constexpr float COIN_SCALE = 0.2f;
+  static constexpr float FLY_UP = 0.3f;
+  static constexpr float FLY_UP_TIME = 0.6f;
+  static constexpr float FLY_TO_COUNTER_TIME = 0.3f;
+
+  engine::Transform* trBody = nullptr;    // the coin picture; its local y is the height
+  engine::Transform* trShadow = nullptr;  // shrinks as the coin rises
+  float gravity = 0.5f;  // vertical speed of the bounce
+  float jumpAcc = 1.0f;  // vertical deceleration per second
+  float jumpPowerX = 0.0f;
+  float jumpPowerY = 0.0f;
+
+  // Starts a coin at that world position.
+  void Show(engine::Vector3 pos);
+
+  // What one coin pays at the live wave: trunc(add_wave_coin_rate × floor(wave ÷
+  // wave_per_coin) + 100).
+  static int64_t CoinValue();
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Coroutine Drop();
+  void Drift(float dt);
+  void UpdateShadow();
+  void PayOut();
+  engine::SpriteRenderer* picture_ = nullptr;
+};

@@ -1,0 +1,53 @@
+#include "game/battle/damage_text.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/tweening/tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/app/game_util.h"
+#include "game/battle/object_pool_manager.h"
+
+engine::RectTransform* DamageText::Rect() {
+  if (!rtDamage) rtDamage = dynamic_cast<engine::RectTransform*>(transform());
+  return rtDamage;
+}
+
+void DamageText::Show(engine::Vector3 pos, int damage, eUnitTeamType team) {
+  GameUtil::ClearRun(runDamage);
+  if (cgDamage) cgDamage->SetAlpha(0.0f);
+  if (textDamage) {
+    textDamage->SetText(std::to_string(damage));
+    textDamage->SetColor(team == eUnitTeamType::Enemy ? engine::Color::red() : engine::Color::white());
+  }
+  engine::Transform* t = transform();
+  t->SetLocalScale(engine::Vector3::zero());
+  engine::Vector3 e = t->localEulerAngles();
+  t->SetLocalEulerAngles({e.x, e.y, engine::Random::Range(-TILT, TILT)});
+  t->SetPosition(pos + engine::Vector3(0.0f, LIFT, 0.0f));
+  engine::RectTransform* rt = Rect();
+  float jx = engine::Random::Range(-JITTER, JITTER);
+  float jy = engine::Random::Range(-JITTER, JITTER);
+  if (rt) rt->SetAnchoredPosition(rt->anchoredPosition() + engine::Vector2(jx, jy));
+
+  engine::Tweens::Kill(gameObject());
+  engine::Tweens::ScaleTo(t, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
+  if (cgDamage) engine::Tweens::FadeTo(cgDamage, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
+
+  runDamage = Run::After(POP_TIME, [self = engine::Ref<DamageText>(this)] {
+    if (!self) return;
+    engine::RectTransform* r = self->Rect();
+    if (r)
+      engine::Tweens::AnchoredMoveYTo(r, r->anchoredPosition().y + RISE, RISE_TIME)
+          .SetEase(engine::Ease::OutCubic);
+    if (self->cgDamage) engine::Tweens::FadeTo(self->cgDamage, 0.0f, RISE_TIME);
+    self->runDamage = Run::After(RISE_TIME, [self] {
+      if (!self) return;
+      if (ObjectPoolManager* pools = ObjectPoolManager::Instance())
+        pools->ReturnObjectToPool(self->gameObject());
+    });
+  });
+}

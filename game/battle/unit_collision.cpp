@@ -1,0 +1,41 @@
+#include "game/battle/unit_collision.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/physics2d/capsule_collider2d.h"
+#include "engine/physics2d/physics2d.h"
+#include "game/app/constants.h"
+#include "game/battle/battle_layers.h"
+#include "game/battle/unit_base.h"
+
+void UnitCollision::Update() { PushApart(engine::Time::deltaTime()); }
+
+void UnitCollision::PushApart(float dt) {
+  if (!colliderCheck) colliderCheck = GetComponent<engine::CapsuleCollider2D>();
+  if (!colliderCheck || !unit) return;
+  engine::Transform* self = transform();
+  engine::Vector3 at = self->position();
+  engine::Vector3 scale = self->lossyScale();
+  engine::Vector2 size = colliderCheck->size();
+  size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+  arrUnitCollider = engine::Physics2D::OverlapCapsuleAll(
+      {at.x, at.y}, size, engine::CapsuleDirection2D::Vertical, 0.0f, BattleLayers::UnitMask());
+  engine::Transform* root = unit->TrUnit();
+  for (engine::Collider2D* c : arrUnitCollider) {
+    if (!c->CompareTag(CommonDefine::TAG.UNIT_COLLISION)) continue;
+    UnitCollision* other = c->GetComponent<UnitCollision>();
+    if (!other || other == this) continue;
+    engine::Transform* otherRoot = c->transform()->parent();
+    if (!otherRoot) continue;
+    engine::Vector3 p = otherRoot->position();
+    engine::Vector3 v = self->InverseTransformPoint(p);
+    // The angle from this object's up axis toward +x; two units on the same point give 0,
+    // so the pushed one moves straight down.
+    float theta = std::atan2(v.x, v.y);
+    float d = engine::Vector3::Distance(root->position(), p);
+    float reach = d + dt * TRIGGER_PUSH_FORCE;
+    root->SetPosition({p.x - reach * std::sin(theta), p.y - reach * std::cos(theta), p.z});
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+class CapsuleCollider2D;
+class Collider2D;
+}  // namespace engine
+class UnitBase;
+
+// Keeps units from standing inside each other: every frame the unit is moved out of every
+// other unit whose collision capsule overlaps its own, a little further each frame.
+class UnitCollision : public engine::Behaviour {
+ public:
+  // Overlapping units drift apart at this many units per second.
+  static constexpr float TRIGGER_PUSH_FORCE = 0.5f;
+
+  UnitBase* unit = nullptr;
+  engine::CapsuleCollider2D* colliderCheck = nullptr;  // fetched on first use
+  std::vector<engine::Collider2D*> arrUnitCollider;  // found by the last query
+
+  // One push-apart step (the per-frame update).
+  void PushApart(float dt);
+
+ protected:
+  void Update() override;
+};

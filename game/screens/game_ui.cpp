@@ -1,0 +1,166 @@
+#include "game/screens/game_ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/storage/obfuscated_store.h"
+#include "engine/tweening/tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/app/run.h"
+#include "game/battle/object_pool_manager.h"
+#include "game/data/data_manager.h"
+#include "game/data/spec_data_manager.h"
+#include "game/screens/ready_ui.h"
+#include "game/screens/sound_manager.h"
+#include "game/screens/top_menu.h"
+
+TopMenu* GameUI::Top() { return Instance() ? Instance()->topMenu : nullptr; }
+ReadyUI* GameUI::Ready() { return Instance() ? Instance()->readyUI : nullptr; }
+engine::Transform* GameUI::EffectPanel() { return Instance() ? Instance()->rtEffectParent : nullptr; }
+
+void GameUI::Init() {
+  GameUI* ui = Instance();
+  if (!ui) return;
+  ui->UpdateWaveReward(false);
+  ui->Set2XPlay(engine::ObfuscatedStore::Default().GetBool(FAST_PLAY_KEY, false));
+  UpdateLegionNot();
+}
+
+void GameUI::ShowResult(bool isVictory, std::function<void()> callBack) {
+  if (GameUI* ui = Instance()) {
+    ui->Result(isVictory, std::move(callBack));
+    return;
+  }
+  Run::After(RESULT_HOLD, std::move(callBack));
+}
+
+void GameUI::Result(bool isVictory, std::function<void()> callBack) {
+  if (isVictory) defeatCount = 0;
+  engine::CanvasGroup* banner = isVictory ? cgResultVictory : cgResultDefeat;
+  if (banner) {
+    engine::Tweens::Kill(banner->gameObject());
+    banner->gameObject()->SetActive(true);
+    banner->SetAlpha(0.0f);
+    banner->transform()->SetLocalScale(engine::Vector3::zero());
+    engine::Tweens::FadeTo(banner, 1.0f, RESULT_POP_TIME).SetEase(engine::Ease::OutBack);
+    engine::Tweens::ScaleTo(banner->transform(), 1.0f, RESULT_POP_TIME).SetEase(engine::Ease::OutBack);
+  }
+  Run::After(RESULT_HOLD, [b = engine::Ref<engine::CanvasGroup>(banner), isVictory, cb = std::move(callBack)] {
+    if (b) {
+      engine::Ease ease = isVictory ? engine::Ease::OutBack : engine::Ease::InBack;
+      engine::Tweens::FadeTo(b.get(), 0.0f, RESULT_POP_TIME).SetEase(ease);
+      engine::Tweens::ScaleTo(b->transform(), 0.0f, RESULT_POP_TIME).SetEase(ease);
+    }
+    if (cb) cb();
+  });
+  if (isVictory) {
+    UpdateWaveReward(true);
+    return;
+  }
+  ++defeatCount;
+  DataManager* dm = DataManager::Instance();
+  if (defeatCount > DEFEAT_HINT_COUNT && dm && dm->Wave() < DEFEAT_HINT_LAST_WAVE) {
+    engine::Log::Info(DEFEAT_HINT);
+    defeatCount = 0;
+  }
+}
+
+int GameUI::WaveRewardTarget(int wave) {
+  return static_cast<int>(std::ceil(static_cast<float>(wave) / 10.0f)) * 10;
+}
+
+float GameUI::WaveRewardProgress(int wave) {
+  if (wave % 10 == 0) return 1.0f;
+  float tens = std::floor(static_cast<float>(wave) / 10.0f) * 10.0f;
+  return (static_cast<float>(wave) - tens) / (static_cast<float>(WaveRewardTarget(wave)) - tens);
+}
+
+void GameUI::UpdateWaveReward(bool isReward) {
+  DataManager* dm = DataManager::Instance();
+  int w = dm ? dm->Wave() : 1;
+  // The clear reward itself (shop product 9 after every tenth wave) is granted by the in-game
+  // manager's reward flow when isReward is set; the bar below only shows the progress.
+  (void)isReward;
+  if (textWaveRewardTarget) textWaveRewardTarget->SetText(fmt::format("D+{}", WaveRewardTarget(w)));
+  if (sliderWaveReward) sliderWaveReward->SetValue(WaveRewardProgress(w));
+}
+
+void GameUI::Set2XPlay(bool isEnabled) {
+  engine::Time::SetTimeScale(isEnabled ? FAST_PLAY_SCALE : 1.0f);
+  if (textFastPlay) textFastPlay->SetText(fmt::format("X{}", engine::Time::timeScale() == 1.0f ? 1 : 2));
+  engine::ObfuscatedStore& store = engine::ObfuscatedStore::Default();
+  store.SetBool(FAST_PLAY_KEY, isEnabled);
+  store.Save();
+}
+
+void GameUI::OnClickFastPlay() {
+  Set2XPlay(engine::Time::timeScale() == 1.0f);
+  if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(SoundFX::sfx_click);
+}
+
+bool GameUI::CanShowLegionNoti() const {
+  DataManager* dm = DataManager::Instance();
+  SpecDataManager* spec = SpecDataManager::Instance();
+  UnitCardData* legion = dm ? dm->UnitCard() : nullptr;
+  if (!legion || !spec) return false;
+  for (const UnitCardTypeData& t : legion->listOwnUnit) {
+    int groups = static_cast<int>(t.list.size());
+    for (const UnitCardStatData& g : t.list) {
+      int need = spec->GetUnitNeedCardCount(t.type, g.star + 1);
+      if (g.star < 10 && groups != 4 && need >= 0 && t.cardCount >= need) return true;
+    }
+    int recruit = spec->GetUnitNeedCardCount(t.type, 1);
+    if (recruit >= 0 && t.cardCount >= recruit && groups <= 3) return true;
+  }
+  return false;
+}
+
+void GameUI::UpdateLegionNot() {
+  GameUI* ui = Instance();
+  if (ui && ui->goLegionNoti) ui->goLegionNoti->SetActive(ui->CanShowLegionNoti());
+}
+
+void GameUI::ShowHideIGCard(bool isShow) {
+  GameUI* ui = Instance();
+  if (!ui) return;
+  if (isShow)
+    ui->ShowIGCard();
+  else
+    ui->ClearIGCard();
+}
+
+void GameUI::ShowIGCard() {
+  ClearIGCard();
+  DataManager* dm = DataManager::Instance();
+  ObjectPoolManager* pools = ObjectPoolManager::Instance();
+  if (!dm || !dm->UnitCard() || !pools) return;
+  std::vector<UnitCardStatData*> groups = dm->UnitCard()->GetUseUnit();
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const UnitCardStatData* a, const UnitCardStatData* b) { return a->posIdx < b->posIdx; });
+  for (UnitCardStatData* g : groups) {
+    (void)g;  // the card binds to its group when the card component is in place
+    if (engine::GameObject* card = pools->GetUIFromPool(UIPoolObjectType::UI_IG_UNIT_CARD, trIGCard, -1.0f))
+      listIGCard.push_back(card);
+  }
+}
+
+void GameUI::ClearIGCard() {
+  ObjectPoolManager* pools = ObjectPoolManager::Instance();
+  for (engine::GameObject* card : listIGCard)
+    if (pools) pools->ReturnObjectToPool(card);
+  listIGCard.clear();
+}
+
+void GameUI::Update() {
+  if (!goShopNoti) return;
+  DataManager* dm = DataManager::Instance();
+  goShopNoti->SetActive(dm && (!dm->IsAdChest() || !dm->IsAdJewel()));
+}
