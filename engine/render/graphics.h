@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/render/render_backend.h"
+
 namespace engine {
 
 class RenderBackend;
