@@ -42,11 +42,13 @@ namespace {
 
 class STweenTest : public velmora::test::WorldTest {
  protected:
-  // A 1-second linear tween component on a new object.
+  // A one-pass, 1-second linear tween component (the authored default of 0 passes loops
+  // without end).
   template <class C>
   C* Make(GameObject* go) {
     auto* c = go->template AddComponent<C>();
     c->duration = 1.0f;
+    c->loopCount = 1;
     return c;
   }
   GameObject* UiObject(const char* name = "ui") {
