@@ -16,21 +16,61 @@ Collider2D::~Collider2D() {
 
 int Collider2D::layer() const { return gameObject() ? gameObject()->layer() : 0; }
 
-Shape2D Collider2D::WorldShape() const {
-  const Transform* t = gameObject() ? gameObject()->transform() : nullptr;
-  if (!t) return {};
-  // One walk up the parents, composing exactly as Transform::TransformPoint does.
+namespace {
+// Quaternion products written out here so the per-collider walk stays inline.
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+  const Vector3 u{q.x, q.y, q.z};
+  const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+  return v + t * q.w + Vector3::Cross(u, t);
+}
+inline Quaternion Multiply(const Quaternion& a, const Quaternion& b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+}  // namespace
+
+template <bool kCheckLive>
+bool Collider2D::Compute(Shape2D* out) const {
+  if (kCheckLive && (!registered_ || IsDestroying())) return false;
+  const GameObject* go = gameObject();
+  if (!go) return false;
+  // One walk up the parents, composing exactly as Transform::TransformPoint does, and
+  // checking on the way that no object of the chain is inactive or on its way out.
   Vector3 p{offset_.x, offset_.y, 0.0f};
   Quaternion r = Quaternion::identity();
   Vector3 s = Vector3::one();
-  for (; t; t = t->parent()) {
-    p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
-    r = t->localRotation() * r;
-    s = Vector3::Scale(t->localScale(), s);
+  for (const Transform* t = go->transform(); t; t = t->parent()) {
+    if (kCheckLive) {
+      // A registered collider's chain is alive: destruction switches it off first, and marks
+      // the whole tree as on its way out before anything dies.
+      const GameObject* g = t->gameObject();
+      if (g->IsDestroying() || !g->activeInHierarchy()) return false;
+    }
+    // Most transforms of a battlefield are neither turned nor scaled: skip the products then.
+    const Quaternion lr = t->localRotation();
+    const Vector3 ls = t->localScale();
+    const bool unscaled = ls == Vector3::one();
+    if (!unscaled) p = Vector3::Scale(ls, p);
+    if (lr == Quaternion::identity()) {
+      p = t->localPosition() + p;
+    } else {
+      p = t->localPosition() + Rotate(lr, p);
+      r = Multiply(lr, r);
+    }
+    if (!unscaled) s = Vector3::Scale(ls, s);
   }
-  const Vector3 ax = r * Vector3::right();
-  return MakeShape({p.x, p.y}, {ax.x, ax.y}, {std::fabs(s.x), std::fabs(s.y)});
+  const Vector3 ax = Rotate(r, Vector3::right());
+  *out = MakeShape({p.x, p.y}, {ax.x, ax.y}, {std::fabs(s.x), std::fabs(s.y)});
+  return true;
 }
+
+Shape2D Collider2D::WorldShape() const {
+  Shape2D shape;
+  Compute<false>(&shape);
+  return shape;
+}
+
+bool Collider2D::SimulatedShape(Shape2D& out) const { return Compute<true>(&out); }
 
 bool Collider2D::IsSimulated() const {
   if (!registered_ || IsDestroying()) return false;

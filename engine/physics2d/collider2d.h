@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/math/vector.h"
 #include "engine/physics2d/shape2d.h"
 
 namespace engine {
+
+class ITriggerReceiver2D;
 
 // Base of the 2D colliders. A collider takes part in physics while it is enabled and its game
 // object is active: it is found by overlap queries (Physics2D) and, when it or the other one
@@ -31,6 +37,8 @@ class Collider2D : public Behaviour {
   // Whether the collider takes part in physics now (enabled, object active, not being
   // destroyed).
   bool IsSimulated() const;
+  // Both at once, walking the parents once: false (and `out` untouched) when not simulated.
+  bool SimulatedShape(Shape2D& out) const;
 
  protected:
   Collider2D() = default;
@@ -44,9 +52,16 @@ class Collider2D : public Behaviour {
  private:
   friend class Physics2D;
   friend struct PhysicsWorld2D;
+  template <bool kCheckLive>
+  bool Compute(Shape2D* out) const;
+
   Vector2 offset_;
   bool isTrigger_ = false;
   bool registered_ = false;
+  // The trigger receivers of the object, listed when its components last changed (known by
+  // their instance ids, which unlike addresses are never reused).
+  std::vector<uint64_t> seenComponents_;
+  std::vector<std::pair<Behaviour*, ITriggerReceiver2D*>> receivers_;
 };
 
 }  // namespace engine

@@ -29,15 +29,28 @@ bool IsLive(const GameObject* go) {
   return true;
 }
 
-bool HasReceiver(const GameObject* go) {
-  for (const auto& c : go->components())
-    if (dynamic_cast<const ITriggerReceiver2D*>(c.get())) return true;
-  return false;
+// The same for an object that was live when the step began: anything destroyed since then
+// was marked as on its way out first, so the flags suffice.
+bool StillLive(const GameObject* go) {
+  for (const GameObject* g = go; g;) {
+    if (g->IsDestroying() || !g->activeInHierarchy()) return false;
+    const Transform* p = g->transform()->parent();
+    g = p ? p->gameObject() : nullptr;
+  }
+  return true;
 }
 
-// Calls every enabled receiver of `self`'s object. Reads the component list afresh at each
+void Call(ITriggerReceiver2D* r, Collider2D* other, Callback kind) {
+  switch (kind) {
+    case Callback::Enter: r->OnTriggerEnter2D(other); break;
+    case Callback::Stay: r->OnTriggerStay2D(other); break;
+    case Callback::Exit: r->OnTriggerExit2D(other); break;
+  }
+}
+
+// Calls every enabled receiver of `self`'s object, reading the component list afresh at each
 // step: a callback may add components or switch the object off.
-void Deliver(Collider2D* self, Collider2D* other, Callback kind) {
+void DeliverScanning(Collider2D* self, Collider2D* other, Callback kind) {
   GameObject* go = self->gameObject();
   if (!go || !IsLive(go)) return;
   const auto& comps = go->components();
@@ -47,11 +60,7 @@ void Deliver(Collider2D* self, Collider2D* other, Callback kind) {
     if (!r) continue;
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b || !b->isActiveAndEnabled() || b->IsDestroying()) continue;
-    switch (kind) {
-      case Callback::Enter: r->OnTriggerEnter2D(other); break;
-      case Callback::Stay: r->OnTriggerStay2D(other); break;
-      case Callback::Exit: r->OnTriggerExit2D(other); break;
-    }
+    Call(r, other, kind);
     if (!IsLive(go)) return;
   }
 }
@@ -63,8 +72,7 @@ struct PhysicsWorld2D {
     Collider2D* collider = nullptr;
     uint64_t key = 0;
     Shape2D shape;
-    bool live = false;      // simulated as of the last sync
-    bool receives = false;  // its object has a trigger receiver (as of the last sync)
+    bool live = false;  // simulated as of the last sync
   };
   struct Contact {
     uint64_t ka = 0;
@@ -83,7 +91,13 @@ struct PhysicsWorld2D {
   BroadPhaseGrid grid;
   bool gridValid = false;
   std::vector<Contact> contacts;
+  std::vector<Contact> found;
+  std::vector<Event> events;
+  std::vector<Event> enters;
+  std::vector<Event> stays;
   std::vector<int> scratch;
+  std::vector<uint64_t> pairs;
+  uint64_t removals = 0;  // counts contacts taken out between steps, by Unregister
   bool stepping = false;
   bool hookInstalled = false;
 
@@ -114,13 +128,42 @@ struct PhysicsWorld2D {
     return (ignore[la] >> lb) & 1u;
   }
 
+  // Lists the object's receivers again only when its components changed since the last time.
+  static void RefreshReceivers(Collider2D* c) {
+    const auto& comps = c->gameObject()->components();
+    bool same = comps.size() == c->seenComponents_.size();
+    for (size_t i = 0; same && i < comps.size(); ++i)
+      same = comps[i]->GetInstanceID() == c->seenComponents_[i];
+    if (same) return;
+    c->seenComponents_.clear();
+    c->receivers_.clear();
+    for (const auto& comp : comps) {
+      c->seenComponents_.push_back(comp->GetInstanceID());
+      auto* r = dynamic_cast<ITriggerReceiver2D*>(comp.get());
+      auto* b = dynamic_cast<Behaviour*>(comp.get());
+      if (r && b) c->receivers_.emplace_back(b, r);
+    }
+  }
+
+  // Delivery inside the step, from the receiver lists made when the step began. The pointers
+  // stay valid: nothing is freed before the end of the frame.
+  static void DeliverListed(Collider2D* self, Collider2D* other, Callback kind) {
+    if (self->receivers_.empty()) return;
+    GameObject* go = self->gameObject();
+    if (!StillLive(go)) return;
+    // The list changes only when a step begins, never from inside a callback.
+    const auto& listed = self->receivers_;
+    for (size_t i = 0; i < listed.size(); ++i) {
+      auto [b, r] = listed[i];
+      if (!b->isActiveAndEnabled() || b->IsDestroying()) continue;
+      Call(r, other, kind);
+      if (!StillLive(go)) return;
+    }
+  }
+
   void SyncEntry(size_t i) {
     Entry& e = entries[i];
-    e.live = e.collider->IsSimulated();
-    if (e.live) {
-      e.shape = e.collider->WorldShape();
-      e.receives = HasReceiver(e.collider->gameObject());
-    }
+    e.live = e.collider->SimulatedShape(e.shape);
     boxes[i] = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
   }
 
@@ -145,7 +188,7 @@ struct PhysicsWorld2D {
     c->registered_ = true;
     const uint64_t key = c->GetInstanceID();
     const size_t at = IndexOf(key);
-    entries.insert(entries.begin() + static_cast<long>(at), Entry{c, key, {}, false, false});
+    entries.insert(entries.begin() + static_cast<long>(at), Entry{c, key, {}, false});
     boxes.insert(boxes.begin() + static_cast<long>(at), Bounds2D{});
     SyncEntry(at);
     gridValid = false;
@@ -168,10 +211,12 @@ struct PhysicsWorld2D {
       gone.push_back(k);
       return true;
     });
+    if (gone.empty()) return;
+    ++removals;
     if (!sendExits) return;
     for (const Contact& k : gone) {
-      Deliver(k.a, k.b, Callback::Exit);
-      Deliver(k.b, k.a, Callback::Exit);
+      DeliverScanning(k.a, k.b, Callback::Exit);
+      DeliverScanning(k.b, k.a, Callback::Exit);
     }
   }
 
@@ -185,27 +230,30 @@ struct PhysicsWorld2D {
     return Overlap(a.shape, b.shape);
   }
 
+  // The step's contacts in pair order. Entries are in key order, so sorting index pairs
+  // (packed into one number) sorts the contacts.
   void FindContacts(std::vector<Contact>& out) {
     out.clear();
+    pairs.clear();
     auto consider = [&](int i, int j) {
-      const Entry& a = entries[i];
-      const Entry& b = entries[j];
-      if (FormsContact(a, b)) out.push_back(Contact{a.key, b.key, a.collider, b.collider});
+      if (FormsContact(entries[i], entries[j]))
+        pairs.push_back(static_cast<uint64_t>(i) << 32 | static_cast<uint32_t>(j));
     };
     if (broadPhase == BroadPhase2D::Grid) {
       EnsureGrid();
       grid.ForEachPair(consider);
-      std::sort(out.begin(), out.end());
+      std::sort(pairs.begin(), pairs.end());
     } else {
       const int n = static_cast<int>(entries.size());
       for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) consider(i, j);
     }
-  }
-
-  bool Receives(uint64_t key) const {
-    const size_t at = IndexOf(key);
-    return at < entries.size() && entries[at].key == key && entries[at].receives;
+    out.reserve(pairs.size());
+    for (uint64_t p : pairs) {
+      const Entry& a = entries[p >> 32];
+      const Entry& b = entries[p & 0xffffffffu];
+      out.push_back(Contact{a.key, b.key, a.collider, b.collider});
+    }
   }
 
   void Step() {
@@ -215,48 +263,54 @@ struct PhysicsWorld2D {
     }
     stepping = true;
     SyncAll();
-    std::vector<Contact> found;
+    for (const Entry& e : entries)
+      if (e.live) RefreshReceivers(e.collider);
     FindContacts(found);
 
-    // Merge the sorted old and new contact lists into exits, enters and stays.
-    std::vector<Event> events;
-    std::vector<Event> enters;
-    std::vector<Event> stays;
+    // Merge the sorted old and new contact lists into exits, enters and stays. Enter and Stay
+    // are only worth an event when one side has a receiver.
+    events.clear();
+    enters.clear();
+    stays.clear();
+    auto heard = [](const Contact& k) {
+      return !k.a->receivers_.empty() || !k.b->receivers_.empty();
+    };
     size_t i = 0;
     size_t j = 0;
     while (i < contacts.size() || j < found.size()) {
       if (j == found.size() || (i < contacts.size() && contacts[i] < found[j])) {
         events.push_back({Callback::Exit, contacts[i++]});
       } else if (i == contacts.size() || found[j] < contacts[i]) {
-        enters.push_back({Callback::Enter, found[j++]});
+        if (heard(found[j])) enters.push_back({Callback::Enter, found[j]});
+        ++j;
       } else {
-        stays.push_back({Callback::Stay, found[j]});
+        if (heard(found[j])) stays.push_back({Callback::Stay, found[j]});
         ++i;
         ++j;
       }
     }
-    contacts = std::move(found);
-    auto heard = [this](const Event& e) {
-      return Receives(e.contact.ka) || Receives(e.contact.kb);
-    };
-    for (const Event& e : enters)
-      if (heard(e)) events.push_back(e);
-    for (const Event& e : stays)
-      if (heard(e)) events.push_back(e);
+    contacts.swap(found);
+    events.insert(events.end(), enters.begin(), enters.end());
+    events.insert(events.end(), stays.begin(), stays.end());
 
-    // Callbacks may enable, disable or destroy colliders: the events are fixed by now, and
-    // each Enter and Stay is checked against the live contact list before it goes out.
+    // Callbacks may enable, disable or destroy colliders. The events are fixed by now; an
+    // Enter or Stay goes out only while its contact still stands, which needs looking up only
+    // once a callback has taken contacts out.
+    const uint64_t removalsAtStart = removals;
+    auto stands = [&](const Contact& k) {
+      return removals == removalsAtStart || IsCurrent(k.ka, k.kb);
+    };
     for (const Event& e : events) {
       const Contact& k = e.contact;
       if (e.kind == Callback::Exit) {
-        Deliver(k.a, k.b, Callback::Exit);
-        Deliver(k.b, k.a, Callback::Exit);
+        DeliverScanning(k.a, k.b, Callback::Exit);
+        DeliverScanning(k.b, k.a, Callback::Exit);
         continue;
       }
-      if (!IsCurrent(k.ka, k.kb)) continue;
-      Deliver(k.a, k.b, e.kind);
-      if (!IsCurrent(k.ka, k.kb)) continue;
-      Deliver(k.b, k.a, e.kind);
+      if (!stands(k)) continue;
+      DeliverListed(k.a, k.b, e.kind);
+      if (!stands(k)) continue;
+      DeliverListed(k.b, k.a, e.kind);
     }
     stepping = false;
   }
@@ -269,9 +323,17 @@ struct PhysicsWorld2D {
           Overlap(shape, e.shape))
         out.push_back(e.collider);
     };
-    if (autoSync) SyncAll();
-    if (autoSync || broadPhase == BroadPhase2D::BruteForce) {
-      // After a full sync a scan costs no more than building a grid would.
+    if (autoSync) {
+      // Bring each collider to its transform while scanning: a full sync and a scan in one.
+      boxes.resize(entries.size());
+      for (size_t idx = 0; idx < entries.size(); ++idx) {
+        SyncEntry(idx);
+        test(entries[idx]);
+      }
+      gridValid = false;
+      return out;
+    }
+    if (broadPhase == BroadPhase2D::BruteForce) {
       for (const Entry& e : entries) test(e);
       return out;
     }

@@ -104,7 +104,9 @@ bool BoxBox(const Shape2D& a, const Shape2D& b) {
 }
 
 Vector2 NormalizedAxis(Vector2 axisX) {
-  const float m = axisX.magnitude();
+  const float m2 = Vector2::Dot(axisX, axisX);
+  if (std::fabs(m2 - 1.0f) < 1e-6f) return axisX;  // already a unit vector, as rotations give
+  const float m = std::sqrt(m2);
   return m > 1e-6f ? axisX / m : Vector2{1.0f, 0.0f};
 }
 

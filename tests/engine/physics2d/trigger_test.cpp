@@ -296,3 +296,19 @@ TEST_F(TriggerTest, ChildCollidersMoveWithTheirParent) {
   FixedStep();
   EXPECT_EQ(Take(), (Log_{"Wall:Enter(body)"}));
 }
+
+TEST_F(TriggerTest, ReceiversAddedOrRemovedLaterAreHeard) {
+  auto* a = Circle("A", {0, 0}, 0.5f, true);
+  Circle("B", {0, 0}, 0.5f);
+  FixedStep();
+  EXPECT_EQ(Take(), Log_{});
+  Probe* late = Listen(a, "late");
+  FixedStep();
+  EXPECT_EQ(Take(), (Log_{"late:Stay(B)"})) << "the contact began before it listened";
+  Destroy(late);
+  Listen(a, "next");
+  FixedStep();
+  EXPECT_EQ(Take(), (Log_{"next:Stay(B)"}));
+  FixedStep();
+  EXPECT_EQ(Take(), (Log_{"next:Stay(B)"}));
+}
