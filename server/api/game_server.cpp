@@ -112,9 +112,31 @@ struct GameServer::Impl {
     });
     for (const auto& [path, endpoint] : routes.all()) {
       const Endpoint* e = &endpoint;
-      s.Post(std::string(kBasePath) + path, [e](const httplib::Request& req, httplib::Response& res) {
+      // The body is read here rather than by httplib, which limits only bodies that announce
+      // their length: a chunked one must not grow past the limit either.
+      s.Post(std::string(kBasePath) + path, [e](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        bool read = reader([&](const char* data, size_t len) {
+          if (body.size() + len > kMaxBody) {
+            tooLarge = true;
+            return false;
+          }
+          body.append(data, len);
+          return true;
+        });
+        if (!read || tooLarge) {
+          int status = tooLarge || res.status == 413 ? 413 : 400;
+          res.status = status;
+          res.set_header("Connection", "close");  // the rest of the body is never read
+          res.set_content(ErrorBody(status, status == 413 ? "the request body is larger than 1 MiB"
+                                                          : "the request body cannot be read"),
+                          "application/json");
+          return;
+        }
         ApiRequest api;
-        api.body = req.body;
+        api.body = body;
         auto auth = req.headers.find("Authorization");
         if (auth != req.headers.end()) api.authorization = auth->second;
         Send(res, (*e)(api));
