@@ -203,7 +203,14 @@ void EventSystem::HandleEnterExit(GameObject* newEnter) {
   p.hovered.erase(std::remove_if(p.hovered.begin(), p.hovered.end(), [](const Ref<GameObject>& g) { return !g; }),
                   p.hovered.end());
   if (!newEnter || !p.pointerEnter) {
+    // Leave the innermost object first, then its parents, then anything else still hovered.
     auto hovered = p.hovered;
+    for (GameObject* t = p.pointerEnter.get(); t; t = ParentOf(t)) {
+      auto it = std::find(hovered.begin(), hovered.end(), Ref<GameObject>(t));
+      if (it == hovered.end()) continue;
+      hovered.erase(it);
+      ExecuteEvents::Execute<IPointerExitHandler>(t, p, &IPointerExitHandler::OnPointerExit);
+    }
     for (auto& h : hovered)
       if (GameObject* g = h.get()) ExecuteEvents::Execute<IPointerExitHandler>(g, p, &IPointerExitHandler::OnPointerExit);
     p.hovered.clear();
