@@ -1,5 +1,6 @@
 #include "game/ui_toolkit/ue_sample_list_item.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 
 void UESampleListItem::SetItemName(std::string name) {

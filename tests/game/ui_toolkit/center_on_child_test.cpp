@@ -28,6 +28,7 @@ engine::Template DotTemplate() {
             lit->AddComponent<engine::Image>();
             auto* fade = lit->AddComponent<STweenAlpha>();
             fade->duration = 0.1f;
+            fade->loopCount = 1;  // one pass (0 would repeat without end)
             dot->AddComponent<UEIndicatorItem>()->onImage = fade;
             return dot;
           }};

@@ -54,6 +54,9 @@ class ListTest : public UiTest {
     return out;
   }
   void ScrollTo(Vector2 anchored) {
+    // A scroll view takes its first look at the content as a baseline without reporting it, so
+    // a list built before any frame has run is looked at once before it is moved.
+    Frames(1);
     content->SetAnchoredPosition(anchored);
     Frames(1);  // the scroll view reports the move; the list follows
   }
