@@ -105,8 +105,13 @@ void AnimationState::Update(float delta) {
     return;
   }
 
-  long long k0 = first ? 0 : static_cast<long long>(std::floor(prev / d));
-  const long long k1 = static_cast<long long>(std::floor(now / d));
+  // Cycle numbers, clamped before the conversion so that absurdly short animations cannot
+  // overflow it.
+  auto cycle = [d](double t) {
+    return static_cast<long long>(std::min(std::floor(t / d), 1e15));
+  };
+  long long k0 = first ? 0 : cycle(prev);
+  const long long k1 = cycle(now);
   if (k1 - k0 >= kMaxCyclesPerUpdate) k0 = k1 - kMaxCyclesPerUpdate + 1;
   for (long long k = k0; k <= k1; ++k) {
     const double base = static_cast<double>(k) * d;

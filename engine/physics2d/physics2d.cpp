@@ -18,22 +18,14 @@ constexpr float kDefaultCellSize = 1.0f;
 
 enum class Callback { Enter, Stay, Exit };
 
-// Whether the behaviours of this object may be called: alive, active, and neither it nor a
-// parent on its way out. The parents matter while a deactivation walks down a tree.
-bool IsLive(const GameObject* go) {
+// Whether the behaviours of this object may be called: active, and neither it nor a parent on
+// its way out (the parents matter while a deactivation walks down a tree). Inside a step the
+// aliveness test can be left out: whatever was live when the step began and has been destroyed
+// since was marked as on its way out first.
+bool IsLive(const GameObject* go, bool checkAlive = true) {
   for (const GameObject* g = go; g;) {
-    if (!g->IsAlive() || g->IsDestroying() || !g->activeInHierarchy()) return false;
-    const Transform* p = g->transform()->parent();
-    g = p ? p->gameObject() : nullptr;
-  }
-  return true;
-}
-
-// The same for an object that was live when the step began: anything destroyed since then
-// was marked as on its way out first, so the flags suffice.
-bool StillLive(const GameObject* go) {
-  for (const GameObject* g = go; g;) {
-    if (g->IsDestroying() || !g->activeInHierarchy()) return false;
+    if ((checkAlive && !g->IsAlive()) || g->IsDestroying() || !g->activeInHierarchy())
+      return false;
     const Transform* p = g->transform()->parent();
     g = p ? p->gameObject() : nullptr;
   }
@@ -97,7 +89,7 @@ struct PhysicsWorld2D {
   std::vector<Event> stays;
   std::vector<int> scratch;
   std::vector<uint64_t> pairs;
-  uint64_t removals = 0;  // counts contacts taken out between steps, by Unregister
+  uint64_t removals = 0;  // how often Unregister has taken contacts out
   bool stepping = false;
   bool hookInstalled = false;
 
@@ -150,14 +142,14 @@ struct PhysicsWorld2D {
   static void DeliverListed(Collider2D* self, Collider2D* other, Callback kind) {
     if (self->receivers_.empty()) return;
     GameObject* go = self->gameObject();
-    if (!StillLive(go)) return;
+    if (!IsLive(go, false)) return;
     // The list changes only when a step begins, never from inside a callback.
     const auto& listed = self->receivers_;
     for (size_t i = 0; i < listed.size(); ++i) {
       auto [b, r] = listed[i];
       if (!b->isActiveAndEnabled() || b->IsDestroying()) continue;
       Call(r, other, kind);
-      if (!StillLive(go)) return;
+      if (!IsLive(go, false)) return;
     }
   }
 
@@ -262,6 +254,10 @@ struct PhysicsWorld2D {
       return;
     }
     stepping = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{stepping};
     SyncAll();
     for (const Entry& e : entries)
       if (e.live) RefreshReceivers(e.collider);
@@ -312,7 +308,6 @@ struct PhysicsWorld2D {
       if (!stands(k)) continue;
       DeliverListed(k.b, k.a, e.kind);
     }
-    stepping = false;
   }
 
   std::vector<Collider2D*> Query(const Shape2D& shape, int layerMask) {

@@ -162,7 +162,7 @@ Shape2D Shape2D::Capsule(Vector2 center, Vector2 size, CapsuleDirection2D direct
   const float along = vertical ? h : w;
   const float radius = across * 0.5f;
   // When the long side is the shorter one the capsule is a circle as wide as that side.
-  if (along <= across) return RoundShape(center, center, std::max(along, across) * 0.5f);
+  if (along <= across) return RoundShape(center, center, radius);
   const Vector2 dir = vertical ? Perp(ax) : ax;
   const Vector2 e = dir * (along * 0.5f - radius);
   return RoundShape(center - e, center + e, radius);

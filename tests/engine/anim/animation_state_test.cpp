@@ -253,3 +253,17 @@ TEST(SkeletonData, RejectsBadAnimationsAndMendsEventTimes) {
   EXPECT_EQ(data.FindAnimation("missing"), nullptr);
   EXPECT_EQ(data.animations().size(), 1u);
 }
+
+TEST(AnimationState, AVeryLongStepSkipsAheadInsteadOfRaisingEveryCycle) {
+  for (float duration : {0.001f, 1e-30f}) {
+    Recorder r;
+    r.data->AddAnimation("flicker", duration, {{"tick", 0.0f}});
+    r.Use();
+    r.state.SetAnimation("flicker", true);
+    r.state.Update(10.0f);
+    size_t ticks = 0;
+    for (const std::string& line : r.log) ticks += line.rfind("tick", 0) == 0;
+    EXPECT_EQ(ticks, static_cast<size_t>(AnimationState::kMaxCyclesPerUpdate)) << duration;
+    EXPECT_GT(r.state.current()->completedLoops(), 9000) << duration;
+  }
+}

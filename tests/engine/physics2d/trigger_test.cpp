@@ -187,44 +187,55 @@ TEST_F(TriggerTest, SameSceneSameSequenceOnEveryRun) {
   EXPECT_EQ(run(), once);
 }
 
-TEST_F(TriggerTest, DeactivatingAnObjectEndsItsContactsAtOnce) {
-  auto* a = Circle("A", {0, 0}, 0.5f, true);
-  auto* b = Circle("B", {0, 0}, 0.5f);
-  Listen(a);
-  Listen(b);
-  FixedStep();
-  Take();
-
-  b->gameObject()->SetActive(false);
-  EXPECT_EQ(Take(), (Log_{"A:Exit(B)"})) << "B's own behaviours are off already";
-  FixedStep();
-  EXPECT_EQ(Take(), Log_{});
-
-  b->gameObject()->SetActive(true);
-  FixedStep();
-  EXPECT_EQ(Take(), (Log_{"A:Enter(B)", "B:Enter(A)"}));
-
-  // A parent switched off takes its children's colliders out as well.
-  GameObject* parent = Place("parent", {0, 0});
-  auto* child = Place("C", {0, 0}, parent->transform())->AddComponent<CircleCollider2D>();
-  Listen(child);
-  FixedStep();
-  Take();
-  parent->SetActive(false);
-  EXPECT_EQ(Take(), (Log_{"A:Exit(C)"}));
+// Every way of switching a collider off ends its contacts at once. B sits under a parent P.
+TEST_F(TriggerTest, SwitchingOffEndsContactsAtOnce) {
+  struct Case {
+    std::string name;
+    std::function<void(Collider2D* b)> act;
+    Log_ expected;
+  };
+  auto parentOf = [](Collider2D* c) { return c->transform()->parent()->gameObject(); };
+  const Case cases[] = {
+      // B's own behaviours are off already when its object goes inactive.
+      {"object deactivated", [](Collider2D* b) { b->gameObject()->SetActive(false); },
+       {"A:Exit(B)"}},
+      {"parent deactivated", [&](Collider2D* b) { parentOf(b)->SetActive(false); },
+       {"A:Exit(B)"}},
+      {"collider disabled", [](Collider2D* b) { b->SetEnabled(false); },
+       {"A:Exit(B)", "B:Exit(A)"}},
+      {"object destroyed at once", [](Collider2D* b) { DestroyImmediate(b->gameObject()); },
+       {"A:Exit(B)"}},
+      {"parent destroyed at once", [&](Collider2D* b) { DestroyImmediate(parentOf(b)); },
+       {"A:Exit(B)"}},
+  };
+  for (const Case& c : cases) {
+    Application::Reset();
+    g_log.clear();
+    auto* a = Circle("A", {0, 0}, 0.5f, true);
+    auto* b = Place("B", {0, 0}, Place("P", {0, 0})->transform())->AddComponent<CircleCollider2D>();
+    Listen(a);
+    Listen(b);
+    FixedStep();
+    Take();
+    c.act(b);
+    EXPECT_EQ(Take(), c.expected) << c.name;
+    FixedStep();
+    EXPECT_EQ(Take(), Log_{}) << c.name;
+    EXPECT_EQ(Physics2D::contactCount(), 0) << c.name;
+  }
 }
 
-TEST_F(TriggerTest, DisablingAColliderTellsBothSides) {
+TEST_F(TriggerTest, ReactivatedObjectsEnterAgain) {
   auto* a = Circle("A", {0, 0}, 0.5f, true);
   auto* b = Circle("B", {0, 0}, 0.5f);
   Listen(a);
   Listen(b);
   FixedStep();
-  Take();
-  b->SetEnabled(false);
-  EXPECT_EQ(Take(), (Log_{"A:Exit(B)", "B:Exit(A)"}));
+  EXPECT_EQ(Take(), (Log_{"A:Enter(B)", "B:Enter(A)"}));
+  b->gameObject()->SetActive(false);
+  b->gameObject()->SetActive(true);
   FixedStep();
-  EXPECT_EQ(Take(), Log_{});
+  EXPECT_EQ(Take(), (Log_{"A:Exit(B)", "A:Enter(B)", "B:Enter(A)"}));
 }
 
 TEST_F(TriggerTest, DestroyedCollidersLeave) {
