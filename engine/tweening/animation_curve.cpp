@@ -57,8 +57,7 @@ float AnimationCurve::Evaluate(float time) const {
   const float h10 = u3 - 2.0f * u2 + u;
   const float h01 = -2.0f * u3 + 3.0f * u2;
   const float h11 = u3 - u2;
-  return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value +
-         h11 * span * k1.inTangent;
+  return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
 }
 
 }  // namespace engine

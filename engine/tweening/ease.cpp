@@ -73,8 +73,7 @@ float ApplyEase(Ease ease, float t) {
     }
     case Ease::OutElastic: {
       const float s = kElasticPeriod / 4.0f;
-      return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * kPi) / kElasticPeriod) +
-             1.0f;
+      return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * kPi) / kElasticPeriod) + 1.0f;
     }
     case Ease::OutBounce:
       return OutBounce(t);

@@ -17,8 +17,8 @@ enum class Ease : uint8_t {
   InCubic,
   OutCubic,
   InOutCubic,
-  InBack,     // pulls back below 0 first (overshoot 1.70158)
-  OutBack,    // overshoots 1, then settles
+  InBack,   // pulls back below 0 first (overshoot 1.70158)
+  OutBack,  // overshoots 1, then settles
   InOutBack,
   InElastic,
   OutElastic,  // springs past 1 and rings down (period 0.3 of the tween)

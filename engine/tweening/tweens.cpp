@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/tweening/tween_property.h"
 
 namespace engine {
 namespace {
@@ -89,16 +90,44 @@ void Finish(uint32_t slot) {
   if (callback) callback();
 }
 
+// Instance ids start at 1, so 0 can stand for every target.
+constexpr uint64_t kAnyTarget = 0;
+
 bool Matches(const Record& r, uint64_t id) {
-  return r.active && (r.targetId == id || r.ownerId == id);
+  return r.active && (id == kAnyTarget || r.targetId == id || r.ownerId == id);
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+// Ends the matching tweens in creation order. Tweens that completion callbacks start meanwhile
+// are not visited.
+int KillMatching(uint64_t id, bool complete) {
+  Pool& p = P();
+  int count = 0;
+  ++p.updating;
+  const size_t n = p.active.size();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t slot = p.active[i];
+    if (!Matches(p.slots[slot], id)) continue;
+    const bool alive = static_cast<bool>(p.slots[slot].target);
+    if (alive) ++count;
+    if (complete && alive)
+      Finish(slot);
+    else
+      Release(slot);
+  }
+  --p.updating;
+  Compact();
+  return count;
 }
 
-Transform* AsTransform(Object* o) { return static_cast<Transform*>(o); }
-const Transform* AsTransform(const Object* o) { return static_cast<const Transform*>(o); }
+// Running tweens whose target still lives.
+int CountMatching(uint64_t id) {
+  int count = 0;
+  for (uint32_t slot : P().active) {
+    const Record& r = P().slots[slot];
+    if (Matches(r, id) && r.target) ++count;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -160,8 +189,8 @@ Tween Tweens::Start(Object* target, Vector3 to, float duration, Read read, Apply
   r.target = Ref<Object>(target);
   r.targetId = target->GetInstanceID();
   const auto* component = dynamic_cast<const Component*>(target);
-  r.ownerId = component && component->gameObject() ? component->gameObject()->GetInstanceID()
-                                                   : r.targetId;
+  r.ownerId =
+      component && component->gameObject() ? component->gameObject()->GetInstanceID() : r.targetId;
   r.apply = apply;
   r.from = read(target);
   r.to = to;
@@ -194,75 +223,32 @@ void Tweens::Update() {
       Finish(slot);
       continue;
     }
-    r.apply(target, Lerp(r.from, r.to, ApplyEase(r.ease, r.elapsed / r.duration)));
+    r.apply(target,
+            Vector3::LerpUnclamped(r.from, r.to, ApplyEase(r.ease, r.elapsed / r.duration)));
   }
   --p.updating;
   Compact();
 }
 
 int Tweens::Kill(const Object* target, bool complete) {
-  if (!target) return 0;
-  Pool& p = P();
-  const uint64_t id = target->GetInstanceID();
-  int count = 0;
-  ++p.updating;
-  const size_t n = p.active.size();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t slot = p.active[i];
-    if (!Matches(p.slots[slot], id)) continue;
-    const bool alive = static_cast<bool>(p.slots[slot].target);
-    if (alive) ++count;
-    if (complete && alive)
-      Finish(slot);
-    else
-      Release(slot);
-  }
-  --p.updating;
-  Compact();
-  return count;
+  return target ? KillMatching(target->GetInstanceID(), complete) : 0;
 }
 
 int Tweens::KillAll(bool complete) {
-  Pool& p = P();
-  int count = 0;
-  ++p.updating;
-  const size_t n = p.active.size();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t slot = p.active[i];
-    if (!p.slots[slot].active) continue;
-    const bool alive = static_cast<bool>(p.slots[slot].target);
-    if (alive) ++count;
-    if (complete && alive)
-      Finish(slot);
-    else
-      Release(slot);
-  }
-  --p.updating;
-  Compact();
-  return count;
+  return KillMatching(kAnyTarget, complete);
 }
 
 int Tweens::ActiveCount(const Object* target) {
-  if (!target) return 0;
-  const uint64_t id = target->GetInstanceID();
-  int count = 0;
-  for (uint32_t slot : P().active) {
-    const Record& r = P().slots[slot];
-    if (Matches(r, id) && r.target) ++count;
-  }
-  return count;
+  return target ? CountMatching(target->GetInstanceID()) : 0;
 }
 
 int Tweens::ActiveCount() {
-  int count = 0;
-  for (uint32_t slot : P().active) {
-    const Record& r = P().slots[slot];
-    if (r.active && r.target) ++count;
-  }
-  return count;
+  return CountMatching(kAnyTarget);
 }
 
-int Tweens::PoolSize() { return static_cast<int>(P().slots.size()); }
+int Tweens::PoolSize() {
+  return static_cast<int>(P().slots.size());
+}
 
 void Tweens::Reserve(int count) {
   Pool& p = P();
@@ -276,10 +262,21 @@ void Tweens::Reserve(int count) {
 
 // ---------------------------------------------------------------- transform
 
+namespace {
+using tween_property::OneAxis;
+using tween_property::Whole;
+using LocalScale = Whole<Transform, Vector3, &Transform::localScale, &Transform::SetLocalScale>;
+template <int Axis>
+using LocalScaleAxis =
+    OneAxis<Transform, Vector3, &Transform::localScale, &Transform::SetLocalScale, Axis>;
+using Position = Whole<Transform, Vector3, &Transform::position, &Transform::SetPosition>;
+using PositionY = OneAxis<Transform, Vector3, &Transform::position, &Transform::SetPosition, 1>;
+using LocalPositionX =
+    OneAxis<Transform, Vector3, &Transform::localPosition, &Transform::SetLocalPosition, 0>;
+}  // namespace
+
 Tween Tweens::ScaleTo(Transform* target, Vector3 scale, float duration) {
-  return Start(
-      target, scale, duration, [](const Object* o) { return AsTransform(o)->localScale(); },
-      [](Object* o, const Vector3& v) { AsTransform(o)->SetLocalScale(v); });
+  return Start<LocalScale>(target, scale, duration);
 }
 
 Tween Tweens::ScaleTo(Transform* target, float uniformScale, float duration) {
@@ -287,57 +284,23 @@ Tween Tweens::ScaleTo(Transform* target, float uniformScale, float duration) {
 }
 
 Tween Tweens::ScaleXTo(Transform* target, float x, float duration) {
-  return Start(
-      target, Vector3(x, 0.0f, 0.0f), duration,
-      [](const Object* o) { return Vector3(AsTransform(o)->localScale().x, 0.0f, 0.0f); },
-      [](Object* o, const Vector3& v) {
-        Transform* t = AsTransform(o);
-        Vector3 s = t->localScale();
-        s.x = v.x;
-        t->SetLocalScale(s);
-      });
+  return Start<LocalScaleAxis<0>>(target, Vector3(x, 0.0f, 0.0f), duration);
 }
 
 Tween Tweens::ScaleYTo(Transform* target, float y, float duration) {
-  return Start(
-      target, Vector3(y, 0.0f, 0.0f), duration,
-      [](const Object* o) { return Vector3(AsTransform(o)->localScale().y, 0.0f, 0.0f); },
-      [](Object* o, const Vector3& v) {
-        Transform* t = AsTransform(o);
-        Vector3 s = t->localScale();
-        s.y = v.x;
-        t->SetLocalScale(s);
-      });
+  return Start<LocalScaleAxis<1>>(target, Vector3(y, 0.0f, 0.0f), duration);
 }
 
 Tween Tweens::MoveTo(Transform* target, Vector3 position, float duration) {
-  return Start(
-      target, position, duration, [](const Object* o) { return AsTransform(o)->position(); },
-      [](Object* o, const Vector3& v) { AsTransform(o)->SetPosition(v); });
+  return Start<Position>(target, position, duration);
 }
 
 Tween Tweens::MoveYTo(Transform* target, float y, float duration) {
-  return Start(
-      target, Vector3(y, 0.0f, 0.0f), duration,
-      [](const Object* o) { return Vector3(AsTransform(o)->position().y, 0.0f, 0.0f); },
-      [](Object* o, const Vector3& v) {
-        Transform* t = AsTransform(o);
-        Vector3 p = t->position();
-        p.y = v.x;
-        t->SetPosition(p);
-      });
+  return Start<PositionY>(target, Vector3(y, 0.0f, 0.0f), duration);
 }
 
 Tween Tweens::LocalMoveXTo(Transform* target, float x, float duration) {
-  return Start(
-      target, Vector3(x, 0.0f, 0.0f), duration,
-      [](const Object* o) { return Vector3(AsTransform(o)->localPosition().x, 0.0f, 0.0f); },
-      [](Object* o, const Vector3& v) {
-        Transform* t = AsTransform(o);
-        Vector3 p = t->localPosition();
-        p.x = v.x;
-        t->SetLocalPosition(p);
-      });
+  return Start<LocalPositionX>(target, Vector3(x, 0.0f, 0.0f), duration);
 }
 
 }  // namespace engine

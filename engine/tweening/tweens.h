@@ -101,6 +101,11 @@ class Tweens {
   using Read = Vector3 (*)(const Object* target);
   using Apply = void (*)(Object* target, const Vector3& value);
   static Tween Start(Object* target, Vector3 to, float duration, Read read, Apply apply);
+  // Start with the read and apply functions of a property adapter (tween_property.h).
+  template <class Property>
+  static Tween Start(Object* target, Vector3 to, float duration) {
+    return Start(target, to, duration, &Property::Read, &Property::Apply);
+  }
   static void Update();
 };
 

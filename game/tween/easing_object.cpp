@@ -7,17 +7,28 @@
 using engine::Mathf;
 
 namespace {
-float Pow2(float x) { return Mathf::Pow(2.0f, x); }
+float Pow2(float x) {
+  return Mathf::Pow(2.0f, x);
+}
 
-// Shared by In and Out: amplitude and phase shift from the shape parameters. A missing or too
-// small amplitude is replaced by the change itself, which makes the curve hit s and e exactly.
-void ElasticShape(float c, float& a, float p, float& sigma) {
-  if (a == 0.0f || (c > 0.0f && a < c) || (c < 0.0f && a < -c)) {
-    a = c;
-    sigma = p / 4.0f;
+// Amplitude, period and phase shift of the elastic curves. A missing period is a share of the
+// duration; a missing or too small amplitude is replaced by the change itself, which makes the
+// curve meet s and e exactly.
+struct ElasticShape {
+  float a;
+  float p;
+  float sigma;
+};
+
+ElasticShape Elastic(float c, float p1, float p2, float defaultPeriod) {
+  ElasticShape k{p1, p2 == 0.0f ? defaultPeriod : p2, 0.0f};
+  if (k.a == 0.0f || (c > 0.0f && k.a < c) || (c < 0.0f && k.a < -c)) {
+    k.a = c;
+    k.sigma = k.p / 4.0f;
   } else {
-    sigma = p / EasingObject::TWO_PI * std::asin(c / a);
+    k.sigma = k.p / EasingObject::TWO_PI * std::asin(c / k.a);
   }
+  return k;
 }
 }  // namespace
 
@@ -41,8 +52,7 @@ std::pair<float, float> EasingObject::DefaultParam(const EasingPosition& fn) {
   return plain ? DefaultParam(*plain) : std::pair<float, float>{0.0f, 0.0f};
 }
 
-float EasingObject::LinearEasing(float s, float e, float deltaTime, float duration, float,
-                                 float) {
+float EasingObject::LinearEasing(float s, float e, float deltaTime, float duration, float, float) {
   return s + (e - s) * deltaTime / duration;
 }
 
@@ -53,14 +63,12 @@ float EasingObject::LinearEasingInOut(float s, float e, float deltaTime, float d
   return s + (e - s) * k / duration;
 }
 
-float EasingObject::QuadEasingIn(float s, float e, float deltaTime, float duration, float,
-                                 float) {
+float EasingObject::QuadEasingIn(float s, float e, float deltaTime, float duration, float, float) {
   const float u = deltaTime / duration;
   return s + (e - s) * u * u;
 }
 
-float EasingObject::QuadEasingOut(float s, float e, float deltaTime, float duration, float,
-                                  float) {
+float EasingObject::QuadEasingOut(float s, float e, float deltaTime, float duration, float, float) {
   const float u = deltaTime / duration;
   return s - (e - s) * u * (u - 2.0f);
 }
@@ -73,14 +81,12 @@ float EasingObject::QuadEasingInOut(float s, float e, float deltaTime, float dur
   return s - c / 2.0f * ((h - 1.0f) * (h - 3.0f) - 1.0f);
 }
 
-float EasingObject::CircEasingIn(float s, float e, float deltaTime, float duration, float,
-                                 float) {
+float EasingObject::CircEasingIn(float s, float e, float deltaTime, float duration, float, float) {
   const float u = deltaTime / duration;
   return s - (e - s) * (Mathf::Sqrt(1.0f - u * u) - 1.0f);
 }
 
-float EasingObject::CircEasingOut(float s, float e, float deltaTime, float duration, float,
-                                  float) {
+float EasingObject::CircEasingOut(float s, float e, float deltaTime, float duration, float, float) {
   const float v = deltaTime / duration - 1.0f;
   return s + (e - s) * Mathf::Sqrt(1.0f - v * v);
 }
@@ -94,14 +100,12 @@ float EasingObject::CircEasingInOut(float s, float e, float deltaTime, float dur
   return s + c / 2.0f * (Mathf::Sqrt(1.0f - g * g) + 1.0f);
 }
 
-float EasingObject::ExpoEasingIn(float s, float e, float deltaTime, float duration, float,
-                                 float) {
+float EasingObject::ExpoEasingIn(float s, float e, float deltaTime, float duration, float, float) {
   const float u = deltaTime / duration;
   return s + (e - s) * Pow2(10.0f * (u - 1.0f));
 }
 
-float EasingObject::ExpoEasingOut(float s, float e, float deltaTime, float duration, float,
-                                  float) {
+float EasingObject::ExpoEasingOut(float s, float e, float deltaTime, float duration, float, float) {
   const float u = deltaTime / duration;
   return s + (e - s) * (1.0f - Pow2(-10.0f * u));
 }
@@ -119,13 +123,9 @@ float EasingObject::ElasticEasingIn(float s, float e, float deltaTime, float dur
   if (deltaTime == 0.0f) return s;
   const float u = deltaTime / duration;
   if (u == 1.0f) return e;
-  const float c = e - s;
-  float a = p1;
-  float p = p2 == 0.0f ? duration * 0.3f : p2;
-  float sigma = 0.0f;
-  ElasticShape(c, a, p, sigma);
+  const ElasticShape k = Elastic(e - s, p1, p2, duration * 0.3f);
   const float v = u - 1.0f;
-  return s - a * Pow2(10.0f * v) * Mathf::Sin((v * duration - sigma) * TWO_PI / p);
+  return s - k.a * Pow2(10.0f * v) * Mathf::Sin((v * duration - k.sigma) * TWO_PI / k.p);
 }
 
 float EasingObject::ElasticEasingOut(float s, float e, float deltaTime, float duration, float p1,
@@ -133,28 +133,20 @@ float EasingObject::ElasticEasingOut(float s, float e, float deltaTime, float du
   if (deltaTime == 0.0f) return s;
   const float u = deltaTime / duration;
   if (u == 1.0f) return e;
-  const float c = e - s;
-  float a = p1;
-  float p = p2 == 0.0f ? duration * 0.3f : p2;
-  float sigma = 0.0f;
-  ElasticShape(c, a, p, sigma);
-  return e + a * Pow2(-10.0f * u) * Mathf::Sin((u * duration - sigma) * TWO_PI / p);
+  const ElasticShape k = Elastic(e - s, p1, p2, duration * 0.3f);
+  return e + k.a * Pow2(-10.0f * u) * Mathf::Sin((u * duration - k.sigma) * TWO_PI / k.p);
 }
 
-float EasingObject::ElasticEasingInOut(float s, float e, float deltaTime, float duration,
-                                       float p1, float p2) {
+float EasingObject::ElasticEasingInOut(float s, float e, float deltaTime, float duration, float p1,
+                                       float p2) {
   if (deltaTime == 0.0f) return s;
   const float h = deltaTime / (duration * 0.5f);
   if (h == 2.0f) return e;
-  const float c = e - s;
-  float a = p1;
-  float p = p2 == 0.0f ? duration * 0.45000002f : p2;
-  float sigma = 0.0f;
-  ElasticShape(c, a, p, sigma);
+  const ElasticShape k = Elastic(e - s, p1, p2, duration * 0.45000002f);
   const float v = h - 1.0f;
-  const float wave = Mathf::Sin((v * duration - sigma) * TWO_PI / p);
-  if (h < 1.0f) return s - 0.5f * a * Pow2(10.0f * v) * wave;
-  return e + 0.5f * a * Pow2(-10.0f * v) * wave;
+  const float wave = Mathf::Sin((v * duration - k.sigma) * TWO_PI / k.p);
+  if (h < 1.0f) return s - 0.5f * k.a * Pow2(10.0f * v) * wave;
+  return e + 0.5f * k.a * Pow2(-10.0f * v) * wave;
 }
 
 float EasingObject::BackEasingIn(float s, float e, float deltaTime, float duration, float p1,
@@ -210,6 +202,7 @@ float EasingObject::BounceEasingIn(float s, float e, float deltaTime, float dura
 float EasingObject::BounceEasingInOut(float s, float e, float deltaTime, float duration, float,
                                       float) {
   const float c = e - s;
-  if (deltaTime < duration * 0.5f) return s + 0.5f * BounceEasingIn(0.0f, c, 2.0f * deltaTime, duration);
+  if (deltaTime < duration * 0.5f)
+    return s + 0.5f * BounceEasingIn(0.0f, c, 2.0f * deltaTime, duration);
   return s + 0.5f * c + 0.5f * BounceEasingOut(0.0f, c, 2.0f * deltaTime - duration, duration);
 }

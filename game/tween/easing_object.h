@@ -53,8 +53,8 @@ class EasingObject {
                                float p2 = 0);
   static float ElasticEasingOut(float s, float e, float deltaTime, float duration, float p1 = 0,
                                 float p2 = 0);
-  static float ElasticEasingInOut(float s, float e, float deltaTime, float duration,
-                                  float p1 = 0, float p2 = 0);
+  static float ElasticEasingInOut(float s, float e, float deltaTime, float duration, float p1 = 0,
+                                  float p2 = 0);
   static float BackEasingIn(float s, float e, float deltaTime, float duration, float p1 = 0,
                             float p2 = 0);
   static float BackEasingOut(float s, float e, float deltaTime, float duration, float p1 = 0,
@@ -65,6 +65,6 @@ class EasingObject {
                               float p2 = 0);
   static float BounceEasingOut(float s, float e, float deltaTime, float duration, float p1 = 0,
                                float p2 = 0);
-  static float BounceEasingInOut(float s, float e, float deltaTime, float duration,
-                                 float p1 = 0, float p2 = 0);
+  static float BounceEasingInOut(float s, float e, float deltaTime, float duration, float p1 = 0,
+                                 float p2 = 0);
 };

@@ -104,17 +104,15 @@ int SimpleTweener::IntLerp(int start, int end, float t) {
 }
 
 Vector2 SimpleTweener::Vector2Lerp(Vector2 start, Vector2 end, float t) {
-  return {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t};
+  return Vector2::LerpUnclamped(start, end, t);
 }
 
 Vector3 SimpleTweener::Vector3Lerp(Vector3 start, Vector3 end, float t) {
-  return {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t,
-          start.z + (end.z - start.z) * t};
+  return Vector3::LerpUnclamped(start, end, t);
 }
 
 Color SimpleTweener::ColorLerp(Color start, Color end, float t) {
-  return {start.r + (end.r - start.r) * t, start.g + (end.g - start.g) * t,
-          start.b + (end.b - start.b) * t, start.a + (end.a - start.a) * t};
+  return Color::LerpUnclamped(start, end, t);
 }
 
 Quaternion SimpleTweener::QuaternionLerp(Quaternion a, Quaternion b, float t) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/math/color.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "game/tween/easing_object.h"
@@ -84,7 +85,9 @@ class SimpleTweener {
   // The interpolation functions. t is not clamped, so overshooting easings overshoot the value
   // too; only the rotation clamps.
   static int IntLerp(int start, int end, float t);
-  static float FloatLerp(float start, float end, float t) { return start + (end - start) * t; }
+  static float FloatLerp(float start, float end, float t) {
+    return engine::Mathf::LerpUnclamped(start, end, t);
+  }
   static engine::Vector2 Vector2Lerp(engine::Vector2 start, engine::Vector2 end, float t);
   static engine::Vector3 Vector3Lerp(engine::Vector3 start, engine::Vector3 end, float t);
   static engine::Color ColorLerp(engine::Color start, engine::Color end, float t);

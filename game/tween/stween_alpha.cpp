@@ -3,16 +3,13 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 
-void STweenAlpha::Awake() { Find(); }
+void STweenAlpha::Awake() {
+  Find();
+}
 
 void STweenAlpha::Find() {
   canvasGroup_ = GetComponent<engine::CanvasGroup>();
   found_ = true;
-}
-
-void STweenAlpha::Restore() {
-  STweenBase::Restore();
-  UpdateValue(start);
 }
 
 void STweenAlpha::PlayTween() {

@@ -10,7 +10,6 @@ class CanvasGroup;
 // Fades the object's opacity group, or, without one, the opacity of its interface graphic.
 class STweenAlpha : public STweenBase<float> {
  public:
-  void Restore() override;
   void UpdateValue(float value) override;
   void PlayTween() override;
 

@@ -71,13 +71,14 @@ class STweenBase : public STween {
     easingType = type;
     Begin();
   }
-  // Restores the components of beginWith; the concrete components then apply start.
+  // Restores the components of beginWith, then puts this component's start value back.
   void Restore() override {
     if (restoring_) return;
     restoring_ = true;
     for (auto& other : beginWith)
       if (other) other->Restore();
     restoring_ = false;
+    UpdateValue(start);
   }
 
   virtual void UpdateValue(T value) = 0;

@@ -3,17 +3,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
 
-void STweenColor::Start() { Find(); }
+void STweenColor::Start() {
+  Find();
+}
 
 void STweenColor::Find() {
   graphic_ = GetComponent<engine::Graphic>();
   sprite_ = GetComponent<engine::SpriteRenderer>();
   found_ = true;
-}
-
-void STweenColor::Restore() {
-  STweenBase::Restore();
-  UpdateValue(start);
 }
 
 void STweenColor::PlayTween() {

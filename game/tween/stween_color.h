@@ -12,7 +12,6 @@ class SpriteRenderer;
 // Tints the object's interface graphic, or, without one, its sprite.
 class STweenColor : public STweenBase<engine::Color> {
  public:
-  void Restore() override;
   void UpdateValue(engine::Color value) override;
   void PlayTween() override;
 

@@ -1,30 +1,7 @@
 #include "game/tween/stween_position_x.h"
 
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/ui/rect_transform.h"
-
-void STweenPositionX::Awake() { Find(); }
-
-void STweenPositionX::Find() {
-  rect_ = dynamic_cast<engine::RectTransform*>(transform());
-  found_ = true;
-}
-
-// Looked up on waking and on every play, and at the first write when played before waking.
-engine::RectTransform* STweenPositionX::Rect() {
-  if (!found_) Find();
-  return rect_.get();
-}
-
-void STweenPositionX::Restore() {
-  STweenBase::Restore();
-  UpdateValue(start);
-}
-
-void STweenPositionX::PlayTween() {
-  STweenBase::PlayTween();
-  Find();
-}
 
 void STweenPositionX::UpdateValue(float value) {
   if (engine::RectTransform* rect = Rect()) {

@@ -2,14 +2,11 @@
 
 #include "engine/core/transform.h"
 
-void STweenRotate::Restore() {
-  STweenBase::Restore();
-  UpdateValue(start);
-}
-
 void STweenRotate::PlayTween() {
   UpdateValue(start);
   STweenBase::PlayTween();
 }
 
-void STweenRotate::UpdateValue(engine::Vector3 value) { transform()->SetLocalEulerAngles(value); }
+void STweenRotate::UpdateValue(engine::Vector3 value) {
+  transform()->SetLocalEulerAngles(value);
+}

@@ -7,7 +7,6 @@
 // to 360 makes a full turn.
 class STweenRotate : public STweenBase<engine::Vector3> {
  public:
-  void Restore() override;
   void UpdateValue(engine::Vector3 value) override;
   void PlayTween() override;
 };

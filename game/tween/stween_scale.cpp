@@ -4,11 +4,10 @@
 
 #include "engine/core/transform.h"
 
-void STweenScale::Restore() {
-  STweenBase::Restore();
-  UpdateValue(start);
+void STweenScale::UpdateValue(engine::Vector3 value) {
+  transform()->SetLocalScale(value);
 }
 
-void STweenScale::UpdateValue(engine::Vector3 value) { transform()->SetLocalScale(value); }
-
-void STweenScale::Swap() { std::swap(start, end); }
+void STweenScale::Swap() {
+  std::swap(start, end);
+}

@@ -6,7 +6,6 @@
 // Scales the object (its local scale).
 class STweenScale : public STweenBase<engine::Vector3> {
  public:
-  void Restore() override;
   void UpdateValue(engine::Vector3 value) override;
   // Exchanges start and end, so the next play runs the other way.
   void Swap();

@@ -2,11 +2,6 @@
 
 #include "engine/core/transform.h"
 
-void STweenScaleX::Restore() {
-  STweenBase::Restore();
-  UpdateValue(start);
-}
-
 void STweenScaleX::UpdateValue(float value) {
   engine::Vector3 s = transform()->localScale();
   s.x = value;

@@ -5,6 +5,5 @@
 // Scales the object along x only; the other axes keep their scale.
 class STweenScaleX : public STweenBase<float> {
  public:
-  void Restore() override;
   void UpdateValue(float value) override;
 };

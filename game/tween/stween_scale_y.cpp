@@ -2,11 +2,6 @@
 
 #include "engine/core/transform.h"
 
-void STweenScaleY::Restore() {
-  STweenBase::Restore();
-  UpdateValue(start);
-}
-
 void STweenScaleY::UpdateValue(float value) {
   engine::Vector3 s = transform()->localScale();
   s.y = value;

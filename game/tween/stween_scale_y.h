@@ -5,6 +5,5 @@
 // Scales the object along y only; the other axes keep their scale.
 class STweenScaleY : public STweenBase<float> {
  public:
-  void Restore() override;
   void UpdateValue(float value) override;
 };

@@ -1,27 +1,12 @@
 #pragma once
 
-#include "engine/core/object.h"
 #include "engine/math/vector.h"
-#include "game/tween/stween_base.h"
+#include "game/tween/stween_rect_base.h"
 
-namespace engine {
-class RectTransform;
-}
-
-// Sets the size (sizeDelta) of an interface rectangle. Works only on an interface rectangle; on any other object it
-// logs an error when played and animates nothing.
-class STweenSize : public STweenBase<engine::Vector2> {
+// Sets the size (sizeDelta) of an interface rectangle. Logs an error when played on an object
+// that is not a rectangle.
+class STweenSize : public STweenRectBase<engine::Vector2> {
  public:
-  void Restore() override;
+  STweenSize() : STweenRectBase(true) {}
   void UpdateValue(engine::Vector2 value) override;
-  void PlayTween() override;
-
- protected:
-  void Awake() override;
-
- private:
-  void Find();
-  engine::RectTransform* Rect();
-  engine::Ref<engine::RectTransform> rect_;
-  bool found_ = false;
 };

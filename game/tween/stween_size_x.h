@@ -1,27 +1,12 @@
 #pragma once
 
-#include "engine/core/object.h"
 #include "engine/math/vector.h"
-#include "game/tween/stween_base.h"
+#include "game/tween/stween_rect_base.h"
 
-namespace engine {
-class RectTransform;
-}
-
-// Sets the width (sizeDelta x) of an interface rectangle; the height stays. Works only on an interface rectangle; on any other object it
-// logs an error when played and animates nothing.
-class STweenSizeX : public STweenBase<float> {
+// Sets the width (sizeDelta x) of an interface rectangle; the height stays. Logs an error when
+// played on an object that is not a rectangle.
+class STweenSizeX : public STweenRectBase<float> {
  public:
-  void Restore() override;
+  STweenSizeX() : STweenRectBase(true) {}
   void UpdateValue(float value) override;
-  void PlayTween() override;
-
- protected:
-  void Awake() override;
-
- private:
-  void Find();
-  engine::RectTransform* Rect();
-  engine::Ref<engine::RectTransform> rect_;
-  bool found_ = false;
 };

@@ -17,9 +17,9 @@ TEST(AnimationCurveTest, ShapesBetweenAndOutsideTheKeys) {
     float t, expected;
   };
   const Case cases[] = {
-      {&line, 0.5f, 1.0f},   {&line, 1.0f, 2.0f},  {&line, 2.0f, 4.0f},
-      {&line, -1.0f, 0.0f},  {&line, 3.0f, 4.0f},  // held outside the keys
-      {&ease, 0.5f, 0.5f},   {&ease, 0.25f, 0.15625f},  // smoothstep: flat at the ends
+      {&line, 0.5f, 1.0f},  {&line, 1.0f, 2.0f},      {&line, 2.0f, 4.0f},
+      {&line, -1.0f, 0.0f}, {&line, 3.0f, 4.0f},       // held outside the keys
+      {&ease, 0.5f, 0.5f},  {&ease, 0.25f, 0.15625f},  // smoothstep: flat at the ends
       {&ease, NAN, 0.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.expected, 1e-6f) << c.t;

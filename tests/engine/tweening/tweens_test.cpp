@@ -88,8 +88,8 @@ TEST_F(TweensTest, ScaledAndUnscaledTime) {
   for (const Case& c : cases) {
     Time::SetTimeScale(c.timeScale);
     t->SetLocalPosition(Vector3());
-    Tween tw = Tweens::LocalMoveXTo(t, 1.0f, 1.0f).SetEase(Ease::Linear).SetIgnoreTimeScale(
-        c.unscaled);
+    Tween tw =
+        Tweens::LocalMoveXTo(t, 1.0f, 1.0f).SetEase(Ease::Linear).SetIgnoreTimeScale(c.unscaled);
     Frame(0.1);
     EXPECT_NEAR(t->localPosition().x, c.xAfterTenthSecond, 1e-5f)
         << "scale " << c.timeScale << (c.unscaled ? " unscaled" : " scaled");
@@ -132,9 +132,9 @@ TEST_F(TweensTest, KillWithAndWithoutCompleting) {
   GameObject* other = GameObject::Create("other");
   std::vector<std::string> calls;
   auto start = [&](Transform* target, const char* name) {
-    return Tweens::LocalMoveXTo(target, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&calls, name] {
-      calls.push_back(name);
-    });
+    return Tweens::LocalMoveXTo(target, 10.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .OnComplete([&calls, name] { calls.push_back(name); });
   };
   start(t, "a");
   start(other->transform(), "b");

@@ -56,9 +56,8 @@ TEST(SimpleTweenerTest, CompletedRules) {
     float durationAfter;
   };
   const Case cases[] = {
-      {1.0f, 0.5f, false, 1.0f},     {1.0f, 1.0f, false, 1.0f},  // the pass end is not past
-      {1.0f, FLT_MAX, true, 0.0f},   {0.0f, 0.0f, true, 0.0f},
-      {-1.0f, 0.0f, false, -1.0f},
+      {1.0f, 0.5f, false, 1.0f},   {1.0f, 1.0f, false, 1.0f},  // the pass end is not past
+      {1.0f, FLT_MAX, true, 0.0f}, {0.0f, 0.0f, true, 0.0f},  {-1.0f, 0.0f, false, -1.0f},
   };
   for (const Case& c : cases) {
     SimpleTweener t;
@@ -184,9 +183,8 @@ TEST(SimpleTweenerTest, TweenLerpFollowsItsTweenerAndSwaps) {
   EXPECT_FALSE(unbound.enabled);
   EXPECT_EQ(unbound.Value(), Vector3());
 
-  TweenLerp<int> custom = t.CreateTween<int>(0, 100, [](int s, int e, float f) {
-    return f < 0.5f ? s : e;
-  });
+  TweenLerp<int> custom =
+      t.CreateTween<int>(0, 100, [](int s, int e, float f) { return f < 0.5f ? s : e; });
   EXPECT_EQ(custom.Value(), 100);  // swapped: the start of the swapped pair is 100
 }
 
@@ -210,10 +208,9 @@ TEST(SimpleTweenerTest, ShakeStartsAtTheEndValueAndSettlesBackToTheStart) {
 TEST(SimpleTweenerExTest, CompletionCallbackRunsOnceAtTheQueryAfterTheLastPass) {
   SimpleTweenerEx t;
   std::vector<int> calls;
-  t.Reset(
-      0.5f, SimpleTweenerEx::EasingType::QuadEasingOut,
-      [&](const EasingCompleteParms& parms) { calls.push_back(std::any_cast<int>(parms[0])); },
-      {std::any(7)});
+  t.Reset(0.5f, SimpleTweenerEx::EasingType::QuadEasingOut,
+          [&](const EasingCompleteParms& parms) { calls.push_back(std::any_cast<int>(parms[0])); },
+          {std::any(7)});
   t.Update(0.5f);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(t.Completed());
@@ -259,10 +256,9 @@ TEST(SimpleTweenerExTest, CallbackThatRestartsTheTweenerPlaysOnWithoutAGap) {
   t.Reset(1.0f, SimpleTweenerEx::EasingType::LinearEasing,
           [&t, &log, first = std::string(64, 'a'), second](const EasingCompleteParms&) {
             log.push_back(first.substr(0, 1));
-            t.Reset(1.0f, SimpleTweenerEx::EasingType::LinearEasing,
-                    [&log, second](const EasingCompleteParms&) {
-                      log.push_back(second.substr(0, 1));
-                    });
+            t.Reset(
+                1.0f, SimpleTweenerEx::EasingType::LinearEasing,
+                [&log, second](const EasingCompleteParms&) { log.push_back(second.substr(0, 1)); });
             log.push_back(first.substr(1, 1));  // still alive after the replacement
           });
   t.Update(1.0f);

@@ -115,8 +115,8 @@ TEST_F(STweenTest, UnscaledTimeIgnoresTheGameSpeed) {
     bool unscaled;
     float after;  // x after one 0.25 s frame of a 0 → 1 tween over 1 s
   };
-  const Case cases[] = {{1.6f, true, 0.25f}, {0.0f, true, 0.25f}, {1.6f, false, 0.4f},
-                        {0.0f, false, 0.0f}};
+  const Case cases[] = {
+      {1.6f, true, 0.25f}, {0.0f, true, 0.25f}, {1.6f, false, 0.4f}, {0.0f, false, 0.0f}};
   for (const Case& c : cases) {
     Time::SetTimeScale(c.timeScale);
     GameObject* go = GameObject::Create("x");
@@ -256,7 +256,8 @@ TEST_F(STweenTest, SizeNeedsARectangle) {
     Frames(3);
     EXPECT_EQ(plain->transform()->localScale(), Vector3(1, 1, 1));
   }
-  EXPECT_EQ(log().Errors(), std::vector<std::string>(3, "STWeenSizeX must with RectTransform component"));
+  EXPECT_EQ(log().Errors(),
+            std::vector<std::string>(3, "STWeenSizeX must with RectTransform component"));
 }
 
 TEST_F(STweenTest, RotateScaleAndColor) {
