@@ -1,6 +1,7 @@
 // One fixed step of a battlefield: a few hundred colliders on moving units, trigger contacts
 // delivered to receivers, and a few dozen capsule queries. Compare the grid with the all-pairs
 // test (BroadPhase2D::BruteForce), and queries with and without automatic syncing.
+// Modes: 0 grid, 1 all pairs, 2 grid without automatic syncing, 3 all pairs without it.
 //
 //   bench_physics2d --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
@@ -130,12 +131,13 @@ struct Field {
   }
 };
 
-enum Mode { kGrid = 0, kBrute = 1, kGridNoAutoSync = 2 };
+enum Mode { kGrid = 0, kBrute = 1, kGridNoAutoSync = 2, kBruteNoAutoSync = 3 };
 
 void Configure(Mode mode) {
   Physics2D::ResetSettings();
-  Physics2D::SetBroadPhase(mode == kBrute ? BroadPhase2D::BruteForce : BroadPhase2D::Grid);
-  Physics2D::SetAutoSyncTransforms(mode != kGridNoAutoSync);
+  const bool brute = mode == kBrute || mode == kBruteNoAutoSync;
+  Physics2D::SetBroadPhase(brute ? BroadPhase2D::BruteForce : BroadPhase2D::Grid);
+  Physics2D::SetAutoSyncTransforms(mode == kGrid || mode == kBrute);
 }
 
 // The whole fixed step: units move, query, then the trigger step.
@@ -191,7 +193,7 @@ void BM_Query(benchmark::State& state) {
 
 void Args(benchmark::internal::Benchmark* b) {
   b->ArgNames({"mode", "units"});
-  for (int mode : {kGrid, kBrute, kGridNoAutoSync})
+  for (int mode : {kGrid, kBrute, kGridNoAutoSync, kBruteNoAutoSync})
     for (int units : {70, 100, 133}) b->Args({mode, units});
   b->Unit(benchmark::kMicrosecond);
 }

@@ -28,10 +28,12 @@ enum class BroadPhase2D { Grid, BruteForce };
 // A contact that a callback ends (by disabling, deactivating or destroying a collider) gets no
 // further Enter or Stay in that step.
 //
-// A collider that is disabled, whose object is deactivated or destroyed leaves its contacts at
-// once: Exit goes to both sides right away (to the side whose behaviours are still active: the
-// other object, and the collider's own object when only the collider was disabled). A collider
-// whose object is marked for destruction is left out of queries and steps from that moment.
+// A collider that is disabled, whose object (or a parent) is deactivated or destroyed at once
+// leaves its contacts right away: Exit goes out during that call, to every side whose
+// behaviours are still active (the other object, and the collider's own object when only the
+// collider was disabled). A collider marked for destruction by Destroy is left out of queries
+// and steps from that moment, so its contacts end at the next step (or, when no step comes
+// first, as the frame ends and the object goes).
 class Physics2D {
  public:
   static constexpr int kAllLayers = LayerMask::kEverything;

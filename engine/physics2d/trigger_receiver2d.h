@@ -11,8 +11,9 @@ class Collider2D;
 //   };
 // `other` is the collider on the other object. Enter comes in the first fixed step in which the
 // two shapes overlap, Stay in every later step while they still do, Exit in the first step in
-// which they no longer do, and at once when either collider is disabled, its object
-// deactivated or destroyed. Only enabled behaviours of active objects are called.
+// which they no longer do; and at once when either collider is disabled or its object
+// deactivated (Physics2D says how destruction ends contacts). Only enabled behaviours of active
+// objects are called.
 class ITriggerReceiver2D {
  public:
   virtual ~ITriggerReceiver2D() = default;
