@@ -37,8 +37,6 @@ class Collider2D : public Behaviour {
   // Whether the collider takes part in physics now (enabled, object active, not being
   // destroyed).
   bool IsSimulated() const;
-  // Both at once, walking the parents once: false (and `out` untouched) when not simulated.
-  bool SimulatedShape(Shape2D& out) const;
 
  protected:
   Collider2D() = default;
@@ -54,6 +52,8 @@ class Collider2D : public Behaviour {
   friend struct PhysicsWorld2D;
   template <bool kCheckLive>
   bool Compute(Shape2D* out) const;
+  // The shape when simulated, walking the parents once; false (and `out` untouched) when not.
+  bool SimulatedShape(Shape2D& out) const;
 
   Vector2 offset_;
   bool isTrigger_ = false;
