@@ -220,9 +220,17 @@ void SdlBackend::SetClip(const Rect* clip) {
 void SdlBackend::DrawQuad(const Texture* texture, const Rect& src, const Rect& dst,
                           float angleDegrees, bool flipX, bool flipY, Color tint) {
   SDL_Renderer* r = impl_->renderer;
+  // Unturned quads snap their edges to whole pixels, so neighbours (the cells of a nine-slice
+  // panel, the runs of a label) meet without gaps or overlaps.
+  SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+  if (angleDegrees == 0.0f) {
+    float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    float x1 = std::round(dst.x + dst.width), y1 = std::round(dst.y + dst.height);
+    d = {x0, y0, x1 - x0, y1 - y0};
+    if (d.w <= 0.0f || d.h <= 0.0f) return;
+  }
   if (!texture && angleDegrees == 0.0f) {
     SDL_SetRenderDrawColor(r, To8(tint.r), To8(tint.g), To8(tint.b), To8(tint.a));
-    SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     SDL_RenderFillRectF(r, &d);
     return;
   }
@@ -230,7 +238,6 @@ void SdlBackend::DrawQuad(const Texture* texture, const Rect& src, const Rect& d
   if (!t) return;
   SDL_SetTextureColorMod(t, To8(tint.r), To8(tint.g), To8(tint.b));
   SDL_SetTextureAlphaMod(t, To8(tint.a));
-  SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
   SDL_Rect s;
   const SDL_Rect* sp = nullptr;
   if (texture) {

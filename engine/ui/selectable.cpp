@@ -20,6 +20,8 @@ void Selectable::SetTargetGraphic(Graphic* g) {
 }
 
 void Selectable::SetTransition(Transition t) {
+  if (transition_ == Transition::ColorTint && t != Transition::ColorTint)
+    if (Graphic* g = targetGraphic_.get()) g->CrossFadeColor(Color::white(), 0.0f, true);
   transition_ = t;
   EvaluateAndTransition(true);
 }
