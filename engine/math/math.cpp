@@ -75,6 +75,17 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
   return {r.x / m, r.y / m, r.z / m, r.w / m};
 }
 
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  t = Mathf::Clamp01(t);
+  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  float sb = dot < 0.0f ? -t : t;
+  Quaternion r{a.x * (1.0f - t) + b.x * sb, a.y * (1.0f - t) + b.y * sb,
+               a.z * (1.0f - t) + b.z * sb, a.w * (1.0f - t) + b.w * sb};
+  float m = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+  if (m < 1e-12f) return identity();
+  return {r.x / m, r.y / m, r.z / m, r.w / m};
+}
+
 static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0.0f) r += 360.0f;

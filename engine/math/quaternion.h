@@ -17,6 +17,8 @@ struct Quaternion {
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
   static Quaternion AngleAxis(float deg, Vector3 axis);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  // Normalised linear blend along the shorter arc; t is clamped to 0..1.
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t);
 
   // Angles in [0, 360).
   Vector3 eulerAngles() const;

@@ -56,6 +56,14 @@ TEST(MathTest, RoundHalfToEvenAndEuler) {
   EXPECT_NEAR(e2.z, 60.0f, 1e-2f);
 }
 
+TEST(MathTest, QuaternionLerpTakesTheShortArc) {
+  Quaternion a = Quaternion::Euler(0, 0, 10);
+  Quaternion b = Quaternion::Euler(0, 0, 350);
+  Vector3 mid = Quaternion::Lerp(a, b, 0.5f).eulerAngles();
+  EXPECT_NEAR(mid.z < 180 ? mid.z : mid.z - 360, 0.0f, 1e-3f);
+  EXPECT_EQ(Quaternion::Lerp(a, b, 2.0f).eulerAngles().z, Quaternion::Lerp(a, b, 1.0f).eulerAngles().z);
+}
+
 TEST(MathTest, HtmlColours) {
   Color c = Color::white();
   EXPECT_TRUE(Color::TryParseHtmlString("#FF8000", c));
