@@ -19,7 +19,8 @@ int MixVolume(float gain) {
 
 // One attempt to bring up SDL audio and the mixer with the given driver ("" = SDL's choice).
 bool TryOpen(const std::string& driver, const AudioDeviceOptions& o, std::string* error) {
-  if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+  // An explicit request wins over SDL_AUDIODRIVER in the environment.
+  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     *error = SDL_GetError();
     return false;
