@@ -10,6 +10,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/render/software_blitter.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -73,6 +74,14 @@ struct SdlBackend::Impl {
   };
   std::unordered_map<uint64_t, Entry> cache;
   uint64_t frame = 0;
+  // The off-screen surface draws unturned quads itself: SDL's software copies are slow with
+  // tint and scaling. SDL still draws triangles and turned quads, flushed at once so the two
+  // keep their order.
+  SoftwareBlitter blit;
+  bool soft() const { return surface != nullptr; }
+  void FlushSdl() {
+    if (soft()) SDL_RenderFlush(renderer);
+  }
 
   ~Impl() {
     for (auto& [id, e] : cache) SDL_DestroyTexture(e.tex);
@@ -195,9 +204,17 @@ int SdlBackend::height() const {
 void SdlBackend::BeginFrame() {
   ++impl_->frame;
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
+  if (SDL_Surface* s = impl_->surface) {
+    impl_->blit.SetTarget(static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+    impl_->blit.SetClip(nullptr);
+  }
 }
 
 void SdlBackend::Clear(Color c) {
+  if (impl_->soft()) {
+    impl_->blit.Clear(c);
+    return;
+  }
   SDL_SetRenderDrawColor(impl_->renderer, To8(c.r), To8(c.g), To8(c.b), To8(c.a));
   SDL_RenderClear(impl_->renderer);
 }
@@ -205,6 +222,7 @@ void SdlBackend::Clear(Color c) {
 void SdlBackend::SetClip(const Rect* clip) {
   if (!clip) {
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    impl_->blit.SetClip(nullptr);
     return;
   }
   int x0 = static_cast<int>(std::floor(clip->x + 0.5f));
@@ -213,6 +231,8 @@ void SdlBackend::SetClip(const Rect* clip) {
   int y1 = static_cast<int>(std::floor(clip->yMax() + 0.5f));
   // An empty clip rectangle would mean "no clipping" to SDL; keep one that covers nothing.
   SDL_Rect r{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+  PixelRect pr{r.x, r.y, r.w, r.h};
+  impl_->blit.SetClip(&pr);
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};
   SDL_RenderSetClipRect(impl_->renderer, &r);
 }
@@ -226,8 +246,22 @@ void SdlBackend::DrawQuad(const Texture* texture, const Rect& src, const Rect& d
   if (angleDegrees == 0.0f) {
     float x0 = std::round(dst.x), y0 = std::round(dst.y);
     float x1 = std::round(dst.x + dst.width), y1 = std::round(dst.y + dst.height);
+    // A copy meant at the texture's own size (a label's text) keeps that size exactly.
+    if (texture && std::fabs(dst.width - src.width) < 1.0f) x1 = x0 + std::round(src.width);
+    if (texture && std::fabs(dst.height - src.height) < 1.0f) y1 = y0 + std::round(src.height);
     d = {x0, y0, x1 - x0, y1 - y0};
     if (d.w <= 0.0f || d.h <= 0.0f) return;
+    if (impl_->soft()) {
+      PixelRect dp{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(d.w), static_cast<int>(d.h)};
+      if (!texture) {
+        impl_->blit.Fill(dp, tint);
+      } else {
+        PixelRect sp{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                     static_cast<int>(std::lround(src.width)), static_cast<int>(std::lround(src.height))};
+        impl_->blit.Blit(*texture, sp, dp, flipX, flipY, tint);
+      }
+      return;
+    }
   }
   if (!texture && angleDegrees == 0.0f) {
     SDL_SetRenderDrawColor(r, To8(tint.r), To8(tint.g), To8(tint.b), To8(tint.a));
@@ -250,6 +284,7 @@ void SdlBackend::DrawQuad(const Texture* texture, const Rect& src, const Rect& d
     SDL_RenderCopyF(r, t, sp, &d);
   else
     SDL_RenderCopyExF(r, t, sp, &d, angleDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+  impl_->FlushSdl();
 }
 
 void SdlBackend::DrawGeometry(const Texture* texture, const DrawVertex* vertices, int vertexCount,
@@ -262,6 +297,7 @@ void SdlBackend::DrawGeometry(const Texture* texture, const DrawVertex* vertices
   }
   SDL_RenderGeometry(impl_->renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                      indices, indexCount);
+  impl_->FlushSdl();
 }
 
 void SdlBackend::EndFrame() {

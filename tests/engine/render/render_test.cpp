@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/application.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/game_window.h"
 #include "engine/render/graphics.h"
@@ -127,6 +131,29 @@ TEST_F(RenderTest, SortingOrderDecidesWhatIsOnTop) {
   EXPECT_TRUE(Near(PixelAt(cam, {-0.5f, 0, 0}), Color::black()));
 }
 
+TEST_F(RenderTest, TintAlphaAndFlipsBlendAsPainted) {
+  auto* cam = OffscreenWithCamera();
+  cam->SetBackgroundColor(Color::blue());
+  Square("Glass", {0, 0, 0}, Color(1, 0, 0, 0.5f), 0);
+  // A picture half red, half green, mirrored: green on the left.
+  engine::Painter p(8, 4);
+  p.FillRect({0, 0, 4, 4}, Color::red());
+  p.FillRect({4, 0, 4, 4}, Color::green());
+  auto* go = engine::GameObject::Create("Flag");
+  go->transform()->SetPosition({3, 0, 0});
+  go->transform()->SetLocalScale({25, 25, 1});
+  auto* sr = go->AddComponent<engine::SpriteRenderer>();
+  sr->SetSprite(engine::Sprite::Create(p.texture()));
+  sr->SetFlipX(true);
+  Frames(1);
+  EXPECT_TRUE(Near(PixelAt(cam, {0, 0, 0}), Color(0.5f, 0, 0.5f, 1)));
+  EXPECT_TRUE(Near(PixelAt(cam, {2.5f, 0, 0}), Color::green()));
+  EXPECT_TRUE(Near(PixelAt(cam, {3.5f, 0, 0}), Color::red()));
+  sr->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
+  Frames(1);
+  EXPECT_TRUE(Near(PixelAt(cam, {3.5f, 0, 0}), Color(0.5f, 0, 0, 1)));
+}
+
 TEST_F(RenderTest, MeshFiguresTakeVertexColoursAndTheHitFlash) {
   auto* cam = OffscreenWithCamera();
   auto* go = engine::GameObject::Create("Figure");
@@ -188,6 +215,40 @@ TEST_F(RenderTest, OffscreenFramesAreSavedAsPng) {
   EXPECT_FALSE(engine::GameWindow::RenderOffscreen(1, (dir.path() / "no/such/dir/x.png").string(), 8, 8));
   EXPECT_FALSE(log.Errors().empty());
   EXPECT_EQ(engine::Texture::LoadPng((dir.path() / "missing.png").string()), nullptr);
+}
+
+// A behaviour that quits the application after a few frames.
+class QuitAfter : public engine::Behaviour {
+ public:
+  explicit QuitAfter(int frames) : left_(frames) {}
+  int frames = 0;
+
+ protected:
+  void Update() override {
+    ++frames;
+    if (--left_ <= 0) engine::Application::Quit();
+  }
+
+ private:
+  int left_;
+};
+
+TEST_F(RenderTest, WindowLoopRunsUntilQuit) {
+  // A window without a display: SDL's off-screen video driver.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (!engine::GameWindow::IsDisplayAvailable()) GTEST_SKIP() << "no video driver";
+  engine::Application::SetTargetFrameRate(200);
+  auto* q = engine::GameObject::Create("Quitter")->AddComponent<QuitAfter>(5);
+  auto* cam = engine::GameObject::Create("Cam");
+  cam->AddComponent<engine::Camera>();
+  engine::WindowOptions options;
+  options.width = 320;
+  options.height = 180;
+  if (!engine::GameWindow::Run(options)) GTEST_SKIP() << "no window could be opened here";
+  EXPECT_EQ(q->frames, 5);
+  EXPECT_GT(engine::Time::unscaledTime(), 0.0);
+  EXPECT_FALSE(engine::Graphics::backend().drawsPixels());  // the window is gone again
+  engine::Application::SetTargetFrameRate(60);
 }
 
 TEST(Painter, ShapesCoverTheirPixelsWithSmoothEdges) {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/color.h"
+
+namespace engine {
+
+class Texture;
+
+// Integer pixel rectangle: x, y from the top-left corner.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// Copies textures into an RGBA32 pixel buffer with tint and alpha blending, for the off-screen
+// surface. Scaled copies are resampled once (area average when shrinking, bilinear when
+// growing) and kept, so a sprite drawn at a steady size costs a plain blended copy per frame.
+class SoftwareBlitter {
+ public:
+  void SetTarget(uint32_t* pixels, int width, int height, int pitchPixels);
+  void SetClip(const PixelRect* clip);
+
+  void Clear(Color c);
+  void Fill(PixelRect dst, Color c);
+  // `src` in texture pixels; `dst` on the target. A null result (the texture cannot be read)
+  // draws nothing.
+  void Blit(const Texture& texture, PixelRect src, PixelRect dst, bool flipX, bool flipY, Color tint);
+
+  size_t cachedScaledCount() const { return scaled_.size(); }
+
+ private:
+  struct Scaled {
+    std::vector<uint32_t> pixels;
+    uint64_t key = 0;
+  };
+  const std::vector<uint32_t>* ScaledCopy(const Texture& t, PixelRect src, int w, int h);
+  PixelRect Clip(PixelRect r) const;
+
+  uint32_t* target_ = nullptr;
+  int width_ = 0, height_ = 0, pitch_ = 0;
+  PixelRect clip_;
+  bool hasClip_ = false;
+
+  // Least recently used at the back.
+  std::list<Scaled> scaledOrder_;
+  std::unordered_map<uint64_t, std::list<Scaled>::iterator> scaled_;
+  size_t scaledPixels_ = 0;
+};
+
+}  // namespace engine
