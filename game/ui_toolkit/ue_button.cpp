@@ -7,7 +7,9 @@
 
 namespace {
 // Scales are shown in whole hundredths, so the wobble settles on exact values.
-float Hundredths(float v) { return engine::Mathf::Round(v * 100.0f) / 100.0f; }
+float Hundredths(float v) {
+  return engine::Mathf::Round(v * 100.0f) / 100.0f;
+}
 }  // namespace
 
 void UEButton::Start() {
@@ -88,22 +90,23 @@ void UEButton::OnPointerUp(engine::PointerEventData& eventData) {
   }
 }
 
-void UEButton::OnPointerExit(engine::PointerEventData& eventData) {
-  if (reactionType == UEReactionType::None) return;
-  engine::Button::OnPointerExit(eventData);
+void UEButton::CancelPress() {
   if (!buttonPressed) return;
   cancelClick = true;
   buttonPressed = false;
   BackToNormal();
 }
 
+void UEButton::OnPointerExit(engine::PointerEventData& eventData) {
+  if (reactionType == UEReactionType::None) return;
+  engine::Button::OnPointerExit(eventData);
+  CancelPress();
+}
+
 void UEButton::OnMove(engine::AxisEventData& eventData) {
   if (reactionType == UEReactionType::None) return;
   engine::Button::OnMove(eventData);
-  if (!buttonPressed) return;
-  cancelClick = true;
-  buttonPressed = false;
-  BackToNormal();
+  CancelPress();
 }
 
 void UEButton::OnPointerClick(engine::PointerEventData& eventData) {

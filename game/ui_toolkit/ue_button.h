@@ -10,9 +10,9 @@
 
 // How a button answers a press.
 enum class UEReactionType : int32_t {
-  None = 0,   // the plain button
-  Jelly = 1,  // squashes, then wobbles back
-  Punch = 11, // swells, then springs back
+  None = 0,    // the plain button
+  Jelly = 1,   // squashes, then wobbles back
+  Punch = 11,  // swells, then springs back
 };
 
 // The game's button: it squashes while pressed and wobbles or springs back when released. The
@@ -46,6 +46,8 @@ class UEButton : public engine::Button {
  private:
   void PlayScale(float duration, float fromX, float toX, float fromY, float toY);
   void BackToNormal();
+  // Sliding off (or navigating away) cancels the press in progress.
+  void CancelPress();
   void StopJelly();
   engine::Coroutine JellySequence();
 

@@ -23,13 +23,14 @@ class UECallback {
     key_.object = reinterpret_cast<const void*>(fn);
   }
   // A method of an object: equal to every other callback of that method on that object.
-  template <class T>
-  UECallback(T* object, void (T::*method)()) {
+  template <class T, class U, class = std::enable_if_t<std::is_base_of_v<U, T>>>
+  UECallback(T* object, void (U::*method)()) {
     if (!object || !method) return;
-    fn_ = std::make_shared<std::function<void()>>([object, method] { (object->*method)(); });
+    U* self = object;  // the same identity whether the object is named by its class or a base
+    fn_ = std::make_shared<std::function<void()>>([self, method] { (self->*method)(); });
     key_.kind = Kind::Method;
-    key_.object = object;
-    key_.type = &typeid(T);
+    key_.object = self;
+    key_.type = &typeid(U);
     static_assert(sizeof(method) <= sizeof(key_.method));
     std::memcpy(key_.method.data(), &method, sizeof(method));
   }

@@ -19,7 +19,9 @@ void UECenterOnChild::Init() {
   if (indicator) indicator->Init(this);
 }
 
-int UECenterOnChild::GetItemCount() const { return itemContainer ? itemContainer->childCount() : 0; }
+int UECenterOnChild::GetItemCount() const {
+  return itemContainer ? itemContainer->childCount() : 0;
+}
 
 float UECenterOnChild::Position() const {
   return direction == SnapDirection::Horizontal ? scrollRect->horizontalNormalizedPosition()
@@ -86,8 +88,7 @@ engine::Coroutine UECenterOnChild::SnapRoutine(int target) {
   const float start = Position();
   // A single page has no second position to divide the travel by: it stays where it is.
   const float step = itemCount > 1 ? 1.0f / static_cast<float>(itemCount - 1) : 0.0f;
-  if (target == -1)
-    target = step > 0.0f ? std::max(0, engine::Mathf::RoundToInt(start / step)) : 0;
+  if (target == -1) target = step > 0.0f ? std::max(0, engine::Mathf::RoundToInt(start / step)) : 0;
   if (target != currentTarget) {
     const int previous = currentTarget;
     lastTarget = currentTarget;

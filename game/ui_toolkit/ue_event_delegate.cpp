@@ -94,7 +94,9 @@ std::string UEEventDelegate::ToString() const {
   return mMethodName.empty() ? type + "/[delegate]" : type + "/" + mMethodName;
 }
 
-bool UEEventDelegate::Equals(std::nullptr_t) { return !isValid(); }
+bool UEEventDelegate::Equals(std::nullptr_t) {
+  return !isValid();
+}
 
 bool UEEventDelegate::Equals(const Callback& call) {
   if (!call) return Equals(nullptr);
@@ -171,8 +173,7 @@ void UEEventDelegate::Set(List* list, std::shared_ptr<UEEventDelegate> del) {
   list->push_back(std::move(del));
 }
 
-std::shared_ptr<UEEventDelegate> UEEventDelegate::Add(List* list, Callback callback,
-                                                      bool oneShot) {
+std::shared_ptr<UEEventDelegate> UEEventDelegate::Add(List* list, Callback callback, bool oneShot) {
   if (!list) return nullptr;
   for (const auto& del : *list)
     if (del && del->Equals(callback)) return del;

@@ -17,7 +17,8 @@ void UEIndicator::Init(UECenterOnChild* centerOnChild) {
   items.clear();
   const int count = centerOnChild->GetItemCount();
   for (int i = 0; i < count; ++i) {
-    engine::GameObject* dot = itemTemplate ? engine::Instantiate(itemTemplate, transform()) : nullptr;
+    engine::GameObject* dot =
+        itemTemplate ? engine::Instantiate(itemTemplate, transform()) : nullptr;
     if (!dot) {
       engine::Log::Error("{}: the dot template builds nothing", gameObject()->name());
       return;

@@ -59,14 +59,13 @@ void UEListContainer::InitData(bool keepPostion) {
   cellwidth = firstRect ? firstRect->rect().width : 0.0f;
   cellheight = firstRect ? firstRect->rect().height : 0.0f;
   if (cellwidth <= 0.0f || cellheight <= 0.0f) {
-    engine::Log::Error("{}: list items need a size (the template is {} x {})",
-                       gameObject()->name(), cellwidth, cellheight);
+    engine::Log::Error("{}: list items need a size (the template is {} x {})", gameObject()->name(),
+                       cellwidth, cellheight);
     ResetContent();
     return;
   }
 
-  if (fitParent)
-    countPerLine = std::max(1, static_cast<int>(std::floor(viewWidth() / cellwidth)));
+  if (fitParent) countPerLine = std::max(1, static_cast<int>(std::floor(viewWidth() / cellwidth)));
   countPerLine = std::max(1, countPerLine);
   const int lines = (dataCount + countPerLine - 1) / countPerLine;
   const engine::Vector2 nominal = nominalSize();

@@ -22,9 +22,8 @@ class UEListContainer : public UEListContainerBase {
 
   // Sets the list up and builds it at the top. The cell size is the template's size;
   // countPerLine 0 fits as many cells per row as the view is wide.
-  void InitListData(engine::Template itemTemplate, int count, int countPerLine,
-                    float bottomMargin, engine::ScrollRect* scrollRect,
-                    OnUpdateItem onUpdateItemDelegate);
+  void InitListData(engine::Template itemTemplate, int count, int countPerLine, float bottomMargin,
+                    engine::ScrollRect* scrollRect, OnUpdateItem onUpdateItemDelegate);
   // Asks the owner to fill every bound item again.
   void RefreshAll();
   // A new number of entries; rebuilds keeping the scroll position.

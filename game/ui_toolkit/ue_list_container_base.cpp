@@ -8,17 +8,22 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
-UEListContainerBase::~UEListContainerBase() = default;
+// Also here: a list destroyed before it ever woke has no OnDestroy to drop its listener.
+UEListContainerBase::~UEListContainerBase() {
+  Unsubscribe();
+}
 
 void UEListContainerBase::Awake() {
   rectTransform = dynamic_cast<engine::RectTransform*>(transform());
   if (!scrollView_) AttachScrollView(GetComponentInParent<engine::ScrollRect>());
 }
 
-void UEListContainerBase::OnDestroy() { Unsubscribe(); }
+void UEListContainerBase::OnDestroy() {
+  Unsubscribe();
+}
 
 void UEListContainerBase::AttachScrollView(engine::ScrollRect* view) {
-  if (view == scrollView_.get() && (listener_ != 0 || !view)) return;
+  if (view == scrollView_.get() && listener_ != 0) return;
   Unsubscribe();
   scrollView_ = view;
   if (!view) return;
@@ -60,7 +65,8 @@ void UEListContainerBase::PlaceContent(engine::Vector2 anchor, engine::Vector2 s
 }
 
 engine::GameObject* UEListContainerBase::BuildCell(const engine::Template& cellTemplate) {
-  engine::GameObject* cell = cellTemplate ? engine::Instantiate(cellTemplate, transform()) : nullptr;
+  engine::GameObject* cell =
+      cellTemplate ? engine::Instantiate(cellTemplate, transform()) : nullptr;
   if (!cell) engine::Log::Error("{}: the item template builds nothing", gameObject()->name());
   return cell;
 }

@@ -52,15 +52,16 @@ void UEListContainerWithHeader::InitData(bool keepPostion) {
     return;
   }
   if (cellwidth <= 0.0f || cellheight <= 0.0f) {
-    engine::Log::Error("{}: list cells need a size (set {} x {})", gameObject()->name(),
-                       cellwidth, cellheight);
+    engine::Log::Error("{}: list cells need a size (set {} x {})", gameObject()->name(), cellwidth,
+                       cellheight);
     return;
   }
   countPerLine = std::max(1, countPerLine);
   const int lines = (Count() + countPerLine - 1) / countPerLine;
   const float height =
-      bottomMargin + std::max(nominalSize().y, cellheight * lines +
-                                                   groupHeight * static_cast<float>(groupCounts.size()));
+      bottomMargin +
+      std::max(nominalSize().y,
+               cellheight * lines + groupHeight * static_cast<float>(groupCounts.size()));
   PlaceContent({0.5f, 1.0f}, {rectTransform->rect().width, height});
   itemCount = countPerLine * (static_cast<int>(std::ceil(viewHeight() / cellheight)) + 1);
   if (!keepPostion) rectTransform->SetAnchoredPosition({0.0f, 0.0f});

@@ -10,4 +10,6 @@ void UETabButton::UpdateUI() {
   if (disabledObj) disabledObj->SetActive(!isSelected);
 }
 
-void UETabButton::OnPointerClick(engine::PointerEventData&) { onTab.Invoke(index); }
+void UETabButton::OnPointerClick(engine::PointerEventData&) {
+  onTab.Invoke(index);
+}

@@ -1,10 +1,10 @@
 // The buttons, the tabs and switch, and the snap scroller of the gallery.
+#include <fmt/format.h>
+
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
@@ -34,8 +34,8 @@ using engine::TextAnchor;
 
 // A raised face with a caption; the button squashes about its middle.
 template <class B>
-B* MakeButton(engine::Transform* parent, Box box, const std::string& caption,
-              engine::Color color, int size = 28) {
+B* MakeButton(engine::Transform* parent, Box box, const std::string& caption, engine::Color color,
+              int size = 28) {
   engine::Image* face = RaisedPanel(caption, parent, box, color, 18);
   PivotAtCentre(face->rectTransform());
   Label("Caption", face->transform(), {0, 0, box.w, box.h}, caption,
@@ -65,9 +65,9 @@ void BuildButtons(engine::RectTransform* body, Starters&) {
       {"Punch", "swell and spring", UEReactionType::Punch, palette::kBlue},
       {"Plain", "no reaction", UEReactionType::None, palette::kGrey},
   }};
-  Ref<Text> clicks = Label("Clicks", t, {0, 136, 552, 34}, "Clicks: 0",
-                           {.size = 26, .color = palette::kAccent,
-                            .align = TextAnchor::MiddleCenter});
+  Ref<Text> clicks =
+      Label("Clicks", t, {0, 136, 552, 34}, "Clicks: 0",
+            {.size = 26, .color = palette::kAccent, .align = TextAnchor::MiddleCenter});
   auto count = std::make_shared<int>(0);
   for (size_t i = 0; i < kinds.size(); ++i) {
     const float x = 192.0f * static_cast<float>(i);
@@ -95,9 +95,9 @@ void BuildButtons(engine::RectTransform* body, Starters&) {
 void BuildTabsAndSwitch(engine::RectTransform* body, Starters&) {
   engine::Transform* t = body->transform();
   static constexpr std::array<const char*, 3> kTabs = {"Units", "Cards", "Shop"};
-  static constexpr std::array<const char*, 3> kPages = {
-      "Ten unit types, nine deployment slots", "Unit cards raise a group's stars",
-      "Coin offers, chests and free jewels"};
+  static constexpr std::array<const char*, 3> kPages = {"Ten unit types, nine deployment slots",
+                                                        "Unit cards raise a group's stars",
+                                                        "Coin offers, chests and free jewels"};
 
   auto tabs = std::make_shared<std::vector<Ref<UETabButton>>>();
   engine::Image* page = Panel("Page", t, {0, 82, 552, 112}, palette::kWell, palette::kCardEdge);
@@ -110,7 +110,9 @@ void BuildTabsAndSwitch(engine::RectTransform* body, Starters&) {
     tab->SetIndex(static_cast<int>(i));
     engine::Image* on = RaisedPanel("On", root->transform(), {0, 0, 176, 64}, palette::kAccent, 14);
     Label("Caption", on->transform(), {0, 0, 176, 64}, kTabs[i],
-          {.size = 26, .color = palette::kBackBottom, .align = TextAnchor::MiddleCenter,
+          {.size = 26,
+           .color = palette::kBackBottom,
+           .align = TextAnchor::MiddleCenter,
            .style = engine::FontStyle::Bold});
     engine::Image* off =
         Panel("Off", root->transform(), {0, 0, 176, 64}, palette::kWell, palette::kCardEdge);
@@ -131,17 +133,20 @@ void BuildTabsAndSwitch(engine::RectTransform* body, Starters&) {
   Ref<Text> state = Label("Sound", t, {0, 224, 360, 64}, "Sound effects: on", {.size = 26});
   engine::RectTransform* root = Node("Switch", t, {392, 224, 160, 64});
   auto* sw = root->gameObject()->AddComponent<UESwitchButton>();
-  engine::Image* on = Panel("On", root->transform(), {0, 0, 160, 64}, palette::kGreen,
-                            engine::Color::clear(), 32);
+  engine::Image* on =
+      Panel("On", root->transform(), {0, 0, 160, 64}, palette::kGreen, engine::Color::clear(), 32);
   Picture("Knob", on->transform(), {100, 6, 52, 52},
           engine::ProceduralArt::Circle(52, palette::kText));
   Label("State", on->transform(), {18, 0, 80, 64}, "ON",
         {.size = 22, .style = engine::FontStyle::Bold});
   engine::Image* off =
       Panel("Off", root->transform(), {0, 0, 160, 64}, palette::kGrey, engine::Color::clear(), 32);
-  Picture("Knob", off->transform(), {8, 6, 52, 52}, engine::ProceduralArt::Circle(52, palette::kDim));
+  Picture("Knob", off->transform(), {8, 6, 52, 52},
+          engine::ProceduralArt::Circle(52, palette::kDim));
   Label("State", off->transform(), {70, 0, 76, 64}, "OFF",
-        {.size = 22, .color = palette::kBackBottom, .align = TextAnchor::MiddleRight,
+        {.size = 22,
+         .color = palette::kBackBottom,
+         .align = TextAnchor::MiddleRight,
          .style = engine::FontStyle::Bold});
   sw->enabledObj = on->gameObject();
   sw->disabledObj = off->gameObject();
@@ -224,7 +229,8 @@ void BuildPager(engine::RectTransform* body, Starters& starters) {
       .AddListener([pager] {
         if (pager) pager->MoveNext();
       });
-  for (UEButton* b : body->GetComponentsInChildren<UEButton>()) b->SetReactionType(UEReactionType::Punch);
+  for (UEButton* b : body->GetComponentsInChildren<UEButton>())
+    b->SetReactionType(UEReactionType::Punch);
 
   starters.push_back([pager, indicator = Ref<UEIndicator>(indicator)] {
     if (!pager || !indicator) return;

@@ -11,7 +11,9 @@
 namespace gallery {
 
 namespace {
-engine::Color Darker(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+engine::Color Darker(engine::Color c, float f) {
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
 }  // namespace
 
 engine::RectTransform* Node(const std::string& name, engine::Transform* parent, Box box) {
@@ -29,8 +31,7 @@ void PivotAtCentre(engine::RectTransform* rect) {
   const engine::Vector2 pos = rect->anchoredPosition();
   const engine::Vector2 pivot = rect->pivot();
   rect->SetPivot({0.5f, 0.5f});
-  rect->SetAnchoredPosition(
-      {pos.x + (0.5f - pivot.x) * size.x, pos.y + (0.5f - pivot.y) * size.y});
+  rect->SetAnchoredPosition({pos.x + (0.5f - pivot.x) * size.x, pos.y + (0.5f - pivot.y) * size.y});
 }
 
 engine::RectTransform* Fill(const std::string& name, engine::Transform* parent) {
@@ -56,14 +57,15 @@ engine::Image* Picture(const std::string& name, engine::Transform* parent, Box b
 engine::Image* Panel(const std::string& name, engine::Transform* parent, Box box,
                      engine::Color fill, engine::Color edge, int radius) {
   const int edgeWidth = edge.a > 0.0f ? 2 : 0;
-  return Picture(name, parent, box, engine::ProceduralArt::RoundedPanel(radius, fill, edge, edgeWidth));
+  return Picture(name, parent, box,
+                 engine::ProceduralArt::RoundedPanel(radius, fill, edge, edgeWidth));
 }
 
 engine::Image* RaisedPanel(const std::string& name, engine::Transform* parent, Box box,
                            engine::Color top, int radius) {
-  return Picture(name, parent, box,
-                 engine::ProceduralArt::GradientPanel(radius, top, Darker(top, 0.72f),
-                                                      Darker(top, 0.55f), 2));
+  return Picture(
+      name, parent, box,
+      engine::ProceduralArt::GradientPanel(radius, top, Darker(top, 0.72f), Darker(top, 0.55f), 2));
 }
 
 engine::Text* Label(const std::string& name, engine::Transform* parent, Box box,
@@ -82,8 +84,8 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, Box box,
 
 engine::RectTransform* Section(engine::Transform* parent, Box box, const std::string& title,
                                const std::string& hint) {
-  engine::Image* card = Panel(fmt::format("Section {}", title), parent, box, palette::kCard,
-                              palette::kCardEdge, 18);
+  engine::Image* card =
+      Panel(fmt::format("Section {}", title), parent, box, palette::kCard, palette::kCardEdge, 18);
   card->SetRaycastTarget(false);
   engine::Transform* t = card->transform();
   Panel("Tag", t, {24, 22, 8, 30}, palette::kAccent, engine::Color::clear(), 3)

@@ -1,10 +1,10 @@
 // The gallery's recycling lists: a plain one of a thousand rows and a grouped one.
+#include <fmt/format.h>
+
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -40,7 +40,8 @@ constexpr float kRowWidth = 552.0f;
 constexpr float kRowHeight = 48.0f;
 
 // A scroll view of `box` that scrolls downwards, and its content rectangle.
-engine::RectTransform* VerticalView(engine::Transform* parent, Box box, engine::ScrollRect*& scroll) {
+engine::RectTransform* VerticalView(engine::Transform* parent, Box box,
+                                    engine::ScrollRect*& scroll) {
   engine::Image* well = Panel("List", parent, box, palette::kWell, palette::kCardEdge);
   well->gameObject()->AddComponent<engine::RectMask2D>();
   scroll = well->gameObject()->AddComponent<engine::ScrollRect>();
@@ -68,8 +69,8 @@ engine::GameObject* BuildRow() {
 engine::GameObject* BuildGroupCell() {
   engine::RectTransform* root = Node("Cell", nullptr, {0, 0, 276, 58});
   auto* cell = root->gameObject()->AddComponent<GalleryCell>();
-  engine::Image* body = Panel("Body", root->transform(), {6, 5, 264, 48}, palette::kCard,
-                              palette::kCardEdge, 10);
+  engine::Image* body =
+      Panel("Body", root->transform(), {6, 5, 264, 48}, palette::kCard, palette::kCardEdge, 10);
   Picture("Star", body->transform(), {12, 10, 28, 28}, engine::ProceduralArt::Star(28))
       ->SetRaycastTarget(false);
   cell->value = Label("Name", body->transform(), {50, 0, 204, 48}, "", {.size = 21});
@@ -93,26 +94,23 @@ engine::GameObject* BuildGroupHeader() {
 void BuildRecycledList(engine::RectTransform* body, Starters& starters) {
   constexpr int kRows = 1000;
   engine::ScrollRect* scroll = nullptr;
-  engine::RectTransform* content =
-      VerticalView(body->transform(), {0, 0, kRowWidth, 252}, scroll);
+  engine::RectTransform* content = VerticalView(body->transform(), {0, 0, kRowWidth, 252}, scroll);
   auto* list = content->gameObject()->AddComponent<UEListContainer>();
-  Ref<engine::Text> note = Label("Note", body->transform(), {0, 262, kRowWidth, 36}, "",
-                                 {.size = 20, .color = palette::kDim,
-                                  .align = TextAnchor::MiddleCenter});
+  Ref<engine::Text> note =
+      Label("Note", body->transform(), {0, 262, kRowWidth, 36}, "",
+            {.size = 20, .color = palette::kDim, .align = TextAnchor::MiddleCenter});
 
   starters.push_back([list = Ref<UEListContainer>(list), scroll = Ref<engine::ScrollRect>(scroll),
                       note] {
     if (!list) return;
-    list->InitListData({"Row", BuildRow}, kRows, 1, 0.0f, scroll,
-                       [](int index, UEListComponent* comp) {
-                         comp->GetComponent<UESampleListItem>()->SetItemName(
-                             fmt::format("Row {:04}", index + 1));
-                         auto* cell = comp->GetComponent<GalleryCell>();
-                         cell->background->SetColor(index % 2 == 0 ? palette::kCard
-                                                                   : palette::kWell);
-                         const int64_t amount = 137LL * (index + 1) * (index % 7 + 1);
-                         cell->value->SetText(GameUtil::GetThousandCommaText(amount));
-                       });
+    list->InitListData(
+        {"Row", BuildRow}, kRows, 1, 0.0f, scroll, [](int index, UEListComponent* comp) {
+          comp->GetComponent<UESampleListItem>()->SetItemName(fmt::format("Row {:04}", index + 1));
+          auto* cell = comp->GetComponent<GalleryCell>();
+          cell->background->SetColor(index % 2 == 0 ? palette::kCard : palette::kWell);
+          const int64_t amount = 137LL * (index + 1) * (index % 7 + 1);
+          cell->value->SetText(GameUtil::GetThousandCommaText(amount));
+        });
     if (note)
       note->SetText(fmt::format("{} rows drawn by {} item objects",
                                 GameUtil::GetThousandCommaText(kRows), list->ItemCount()));

@@ -21,8 +21,12 @@ constexpr float kCardHeight = 420.0f;
 constexpr float kRow1 = 100.0f;
 constexpr float kRow2 = 540.0f;
 
-constexpr float Column(int i) { return kMargin + static_cast<float>(i) * (kCardWidth + kMargin); }
-constexpr Box Card(int column, float top) { return {Column(column), top, kCardWidth, kCardHeight}; }
+constexpr float Column(int i) {
+  return kMargin + static_cast<float>(i) * (kCardWidth + kMargin);
+}
+constexpr Box Card(int column, float top) {
+  return {Column(column), top, kCardWidth, kCardHeight};
+}
 }  // namespace
 
 engine::GameObject* BuildGallery() {
@@ -52,21 +56,21 @@ engine::GameObject* BuildGallery() {
     BuildButtons(Section(t, Card(0, kRow1), "Buttons",
                          "Jelly and punch reactions on real time; a repeating button"),
                  starters);
-    BuildTabsAndSwitch(Section(t, Card(1, kRow1), "Tabs and switch",
-                               "Tabs report their index; the owner selects"),
-                       starters);
-    BuildPager(Section(t, Card(2, kRow1), "Snap scroller",
-                       "Drag the pages: they snap, the dots follow"),
-               starters);
-    BuildRecycledList(Section(t, Card(0, kRow2), "Recycled list",
-                              "A thousand rows on a handful of item objects"),
-                      starters);
+    BuildTabsAndSwitch(
+        Section(t, Card(1, kRow1), "Tabs and switch", "Tabs report their index; the owner selects"),
+        starters);
+    BuildPager(
+        Section(t, Card(2, kRow1), "Snap scroller", "Drag the pages: they snap, the dots follow"),
+        starters);
+    BuildRecycledList(
+        Section(t, Card(0, kRow2), "Recycled list", "A thousand rows on a handful of item objects"),
+        starters);
     BuildGroupedList(Section(t, Card(1, kRow2), "Grouped list",
                              "Headers and two cells per row; groups padded to whole rows"),
                      starters);
-    BuildTweens(Section(t, Card(2, kRow2), "Tween components",
-                        "Ready-made tweens, looping on real time"),
-                starters);
+    BuildTweens(
+        Section(t, Card(2, kRow2), "Tween components", "Ready-made tweens, looping on real time"),
+        starters);
     BuildLanguages(Node("Languages", t, {kMargin, 980, 1920 - 2 * kMargin, 76}), starters);
   }
   for (const auto& start : starters) start();

@@ -28,10 +28,10 @@ constexpr float kTileHeight = 144.0f;
 
 // A tile with a caption; answers the tile for the demo to go in.
 engine::Transform* Tile(engine::Transform* parent, int column, int row, const char* caption) {
-  engine::Image* tile = Panel(caption, parent,
-                              {column * (kTileWidth + 18.0f), row * (kTileHeight + 16.0f),
-                               kTileWidth, kTileHeight},
-                              palette::kWell, palette::kCardEdge, 12);
+  engine::Image* tile =
+      Panel(caption, parent,
+            {column * (kTileWidth + 18.0f), row * (kTileHeight + 16.0f), kTileWidth, kTileHeight},
+            palette::kWell, palette::kCardEdge, 12);
   tile->SetRaycastTarget(false);
   Label("Caption", tile->transform(), {0, 110, kTileWidth, 30}, caption,
         {.size = 19, .color = palette::kDim, .align = TextAnchor::MiddleCenter});
@@ -65,41 +65,41 @@ void BuildTweens(engine::RectTransform* body, Starters&) {
   engine::Transform* t = body->transform();
   using engine::ProceduralArt;
 
-  auto* alpha = Loop<STweenAlpha>(
-      Shape(Tile(t, 0, 0, "Alpha"), {46, 18, 80, 80}, ProceduralArt::RoundedPanel(16, palette::kOrange)),
-      0.9f, Easing::QuadEasingInOut);
+  auto* alpha = Loop<STweenAlpha>(Shape(Tile(t, 0, 0, "Alpha"), {46, 18, 80, 80},
+                                        ProceduralArt::RoundedPanel(16, palette::kOrange)),
+                                  0.9f, Easing::QuadEasingInOut);
   alpha->start = 1.0f;
   alpha->end = 0.15f;
 
-  auto* colour = Loop<STweenColor>(
-      Shape(Tile(t, 1, 0, "Colour"), {46, 18, 80, 80}, ProceduralArt::RoundedPanel(16, palette::kText)),
-      1.4f, Easing::LinearEasing);
+  auto* colour = Loop<STweenColor>(Shape(Tile(t, 1, 0, "Colour"), {46, 18, 80, 80},
+                                         ProceduralArt::RoundedPanel(16, palette::kText)),
+                                   1.4f, Easing::LinearEasing);
   colour->start = palette::kBlue;
   colour->end = palette::kRed;
 
   auto* move = Loop<STweenPositionX>(
-      Shape(Tile(t, 2, 0, "Position"), {18, 38, 40, 40}, ProceduralArt::Circle(40, palette::kAccent),
-            engine::Color::white(), /*centred=*/false),
+      Shape(Tile(t, 2, 0, "Position"), {18, 38, 40, 40},
+            ProceduralArt::Circle(40, palette::kAccent), engine::Color::white(), /*centred=*/false),
       1.1f, Easing::QuadEasingInOut);
   move->start = 18.0f;
   move->end = kTileWidth - 58.0f;
 
-  auto* spin = Loop<STweenRotate>(
-      Shape(Tile(t, 0, 1, "Rotate"), {46, 14, 80, 80}, ProceduralArt::Star(80)), 2.4f,
-      Easing::LinearEasing, TweenLoopType::Default);
+  auto* spin =
+      Loop<STweenRotate>(Shape(Tile(t, 0, 1, "Rotate"), {46, 14, 80, 80}, ProceduralArt::Star(80)),
+                         2.4f, Easing::LinearEasing, TweenLoopType::Default);
   spin->start = Vector3(0, 0, 0);
   spin->end = Vector3(0, 0, -360);
 
-  auto* beat = Loop<STweenScale>(
-      Shape(Tile(t, 1, 1, "Scale"), {46, 14, 80, 80}, ProceduralArt::Heart(80)), 0.6f,
-      Easing::QuadEasingInOut);
+  auto* beat =
+      Loop<STweenScale>(Shape(Tile(t, 1, 1, "Scale"), {46, 14, 80, 80}, ProceduralArt::Heart(80)),
+                        0.6f, Easing::QuadEasingInOut);
   beat->start = Vector3(0.8f, 0.8f, 1.0f);
   beat->end = Vector3(1.1f, 1.1f, 1.0f);
 
-  auto* grow = Loop<STweenSizeX>(
-      Shape(Tile(t, 2, 1, "Size"), {20, 38, 30, 34}, ProceduralArt::RoundedPanel(8, palette::kGreen),
-            engine::Color::white(), /*centred=*/false),
-      1.2f, Easing::BounceEasingOut);
+  auto* grow = Loop<STweenSizeX>(Shape(Tile(t, 2, 1, "Size"), {20, 38, 30, 34},
+                                       ProceduralArt::RoundedPanel(8, palette::kGreen),
+                                       engine::Color::white(), /*centred=*/false),
+                                 1.2f, Easing::BounceEasingOut);
   grow->start = 30.0f;
   grow->end = kTileWidth - 40.0f;
 }
@@ -118,9 +118,8 @@ void BuildLanguages(engine::RectTransform* band, Starters&) {
       {"繁體中文", "守住城牆，指揮官！", engine::FontFace::TraditionalChinese},
   }};
   const float width = band->sizeDelta().x;
-  engine::Image* panel =
-      Panel("Band", band->transform(), {0, 0, width, band->sizeDelta().y}, palette::kCard,
-            palette::kCardEdge, 14);
+  engine::Image* panel = Panel("Band", band->transform(), {0, 0, width, band->sizeDelta().y},
+                               palette::kCard, palette::kCardEdge, 14);
   panel->SetRaycastTarget(false);
   const float column = width / static_cast<float>(kLines.size());
   for (size_t i = 0; i < kLines.size(); ++i) {

@@ -75,7 +75,9 @@ class CenterOnChildTest : public UiTest {
   }
   float Position() const { return scroll->horizontalNormalizedPosition(); }
   float LitAlpha(int dot) const {
-    return indicator->Items()[static_cast<size_t>(dot)]->onImage->GetComponent<engine::Image>()->alpha();
+    return indicator->Items()[static_cast<size_t>(dot)]
+        ->onImage->GetComponent<engine::Image>()
+        ->alpha();
   }
 
   engine::RectTransform* view = nullptr;

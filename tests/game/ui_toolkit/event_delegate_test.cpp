@@ -171,7 +171,8 @@ TEST_F(EventDelegateTest, AddKeepsOneEntryPerCallback) {
 
   EXPECT_TRUE(UEEventDelegate::Remove(&list, call));
   EXPECT_FALSE(UEEventDelegate::Remove(&list, call));
-  EXPECT_TRUE(UEEventDelegate::Remove(&list, UEEventDelegate::Callback(t, &ClickTarget::OnClickPlay)));
+  EXPECT_TRUE(
+      UEEventDelegate::Remove(&list, UEEventDelegate::Callback(t, &ClickTarget::OnClickPlay)));
   EXPECT_TRUE(list.empty());
 }
 
@@ -237,7 +238,8 @@ TEST_F(EventDelegateTest, OneShotEntryRunsOnce) {
   std::string ran;
   List list;
   UEEventDelegate::Add(&list, [&] { ran += 'a'; });
-  UEEventDelegate::Add(&list, [&] { ran += 'b'; }, true);
+  UEEventDelegate::Add(
+      &list, [&] { ran += 'b'; }, true);
   UEEventDelegate::Add(&list, [&] { ran += 'c'; });
   list.insert(list.begin() + 1, nullptr);  // empty entries are skipped
   UEEventDelegate::Execute(&list);
@@ -287,7 +289,8 @@ TEST_F(EventDelegateTest, CallbacksMayChangeTheListWhileItRuns) {
        [&](List& list, std::string& ran) {
          UEEventDelegate::Add(&list, [&list, &ran] {
            ran += 'b';
-           UEEventDelegate::Add(&list, [&ran] { ran += 'x'; }, true);
+           UEEventDelegate::Add(
+               &list, [&ran] { ran += 'x'; }, true);
          });
        },
        "bx", "bx"},
@@ -339,7 +342,8 @@ TEST_F(EventDelegateTest, AnErrorIsLoggedAndTheWalkGoesOn) {
       std::throw_with_nested(std::runtime_error("outer wrapper"));
     }
   });
-  UEEventDelegate::Add(&list, [&] { ran += 'c'; }, true);
+  UEEventDelegate::Add(
+      &list, [&] { ran += 'c'; }, true);
   UEEventDelegate::Execute(&list);
   EXPECT_EQ(ran, "c");
   EXPECT_TRUE(log().HasError("plain failure"));

@@ -72,11 +72,13 @@ class ListTest : public UiTest {
 TEST_F(ListTest, GridPoolBindsTheRowsInView) {
   auto* list = MakeList<UEListContainer>({300, 450});
   list->InitListData(CellTemplate({100, 100}), 100, 3, 20.0f, scroll,
-                     [&](int index, UEListComponent*) { updates.push_back({index, 0}); });
+                     [&](int index, UEListComponent*) {
+                       updates.push_back({index, 0});
+                     });
   EXPECT_FLOAT_EQ(list->CellWidth(), 100.0f);
   EXPECT_FLOAT_EQ(list->CelllHeight(), 100.0f);
   EXPECT_FLOAT_EQ(content->rect().height, 34 * 100.0f + 20.0f);  // 34 rows and the margin
-  EXPECT_EQ(list->ItemCount(), 18);                               // 3 × (ceil(4.5) + 1)
+  EXPECT_EQ(list->ItemCount(), 18);                              // 3 × (ceil(4.5) + 1)
   EXPECT_FLOAT_EQ(list->ScrollLimitCount(), 15.0f);
   EXPECT_TRUE(scroll->vertical());
   EXPECT_EQ(updates.size(), 18u);
@@ -104,7 +106,9 @@ TEST_F(ListTest, GridPoolBindsTheRowsInView) {
 TEST_F(ListTest, OnlySlotsWhoseEntryChangedAreFilled) {
   auto* list = MakeList<UEListContainer>({300, 450});
   list->InitListData(CellTemplate({100, 100}), 100, 3, 0.0f, scroll,
-                     [&](int index, UEListComponent*) { updates.push_back({index, 0}); });
+                     [&](int index, UEListComponent*) {
+                       updates.push_back({index, 0});
+                     });
   updates.clear();
   ScrollTo({0, 99});  // less than a row: nothing changes
   EXPECT_TRUE(updates.empty());
@@ -119,7 +123,9 @@ TEST_F(ListTest, OnlySlotsWhoseEntryChangedAreFilled) {
 TEST_F(ListTest, ShortListFillsTheViewAndDoesNotScroll) {
   auto* list = MakeList<UEListContainer>({300, 450});
   list->InitListData(CellTemplate({100, 100}), 5, 3, 30.0f, scroll,
-                     [&](int index, UEListComponent*) { updates.push_back({index, 0}); });
+                     [&](int index, UEListComponent*) {
+                       updates.push_back({index, 0});
+                     });
   EXPECT_FLOAT_EQ(content->rect().height, 450.0f + 30.0f);
   EXPECT_FALSE(scroll->vertical());
   EXPECT_EQ(Shown(list).size(), 5u);
@@ -147,8 +153,7 @@ TEST_F(ListTest, RebuildKeepsTheScrollPositionUnlessInitialised) {
 
 TEST_F(ListTest, FitModeTakesAsManyCellsPerRowAsTheViewIsWide) {
   auto* list = MakeList<UEListContainer>({350, 450});
-  list->InitListData(CellTemplate({100, 100}), 10, 0, 0.0f, scroll,
-                     [](int, UEListComponent*) {});
+  list->InitListData(CellTemplate({100, 100}), 10, 0, 0.0f, scroll, [](int, UEListComponent*) {});
   EXPECT_EQ(list->CountPerLine(), 3);
   EXPECT_FLOAT_EQ(content->rect().width, 300.0f);
   EXPECT_EQ(Shown(list).at(3), 3);
@@ -157,8 +162,7 @@ TEST_F(ListTest, FitModeTakesAsManyCellsPerRowAsTheViewIsWide) {
 
 TEST_F(ListTest, HorizontalListRunsAcross) {
   auto* list = MakeList<UEListContainer>({450, 200}, /*vertical=*/false);
-  list->InitListData(CellTemplate({100, 100}), 20, 2, 0.0f, scroll,
-                     [](int, UEListComponent*) {});
+  list->InitListData(CellTemplate({100, 100}), 20, 2, 0.0f, scroll, [](int, UEListComponent*) {});
   EXPECT_FLOAT_EQ(content->rect().width, 10 * 100.0f);
   EXPECT_EQ(list->ItemCount(), 12);  // 2 × (ceil(4.5) + 1)
   EXPECT_EQ(PositionOf(list->Items()[3].get()), (Vector2{100.0f, -100.0f}));
@@ -169,8 +173,7 @@ TEST_F(ListTest, HorizontalListRunsAcross) {
 
 TEST_F(ListTest, CenterItemBringsARowToTheMiddle) {
   auto* list = MakeList<UEListContainer>({300, 450});
-  list->InitListData(CellTemplate({100, 100}), 300, 3, 0.0f, scroll,
-                     [](int, UEListComponent*) {});
+  list->InitListData(CellTemplate({100, 100}), 300, 3, 0.0f, scroll, [](int, UEListComponent*) {});
   struct Case {
     int row;
     float y;
@@ -187,8 +190,7 @@ TEST_F(ListTest, CenterItemBringsARowToTheMiddle) {
 
 TEST_F(ListTest, MoveToTopRisesAStepPerFrame) {
   auto* list = MakeList<UEListContainer>({300, 450});
-  list->InitListData(CellTemplate({100, 100}), 300, 3, 0.0f, scroll,
-                     [](int, UEListComponent*) {});
+  list->InitListData(CellTemplate({100, 100}), 300, 3, 0.0f, scroll, [](int, UEListComponent*) {});
   scroll->SetVerticalNormalizedPosition(0.5f);
   Frames(1);
   list->MoveToTop();  // the first step at once, then one per frame: ten steps of 0.05
@@ -209,7 +211,9 @@ TEST_F(ListTest, MoveToTopRisesAStepPerFrame) {
 TEST_F(ListTest, ClearedOrDestroyedItemsAreSkipped) {
   auto* list = MakeList<UEListContainer>({300, 450});
   list->InitListData(CellTemplate({100, 100}), 100, 3, 0.0f, scroll,
-                     [&](int index, UEListComponent*) { updates.push_back({index, 0}); });
+                     [&](int index, UEListComponent*) {
+                       updates.push_back({index, 0});
+                     });
   engine::Destroy(list->Items()[0]->gameObject());
   Frames(1);
   updates.clear();
@@ -286,8 +290,12 @@ TEST_F(GroupedListTest, GroupsAreRaisedToWholeRows) {
   auto* list = MakeGrouped(2);
   list->InitListData(
       {5, 3},
-      [&](int g, int i, UEListComponent* c) { cellUpdates.push_back({g, i, c->Index()}); },
-      [&](int g, UEListComponent*) { headers.push_back({g, 0}); });
+      [&](int g, int i, UEListComponent* c) {
+        cellUpdates.push_back({g, i, c->Index()});
+      },
+      [&](int g, UEListComponent*) {
+        headers.push_back({g, 0});
+      });
   EXPECT_EQ(list->GroupCounts(), (std::vector<int>{6, 4}));
   EXPECT_EQ(list->Count(), 10);
   EXPECT_EQ(list->GetGroupIndex(6), 1);
@@ -326,10 +334,12 @@ TEST_F(GroupedListTest, GroupsAreRaisedToWholeRows) {
 
 TEST_F(GroupedListTest, ScrollingPastHeadersShiftsTheRows) {
   auto* list = MakeGrouped(1);
-  list->InitListData({3, 3, 3}, [&](int g, int i, UEListComponent* c) {
-    cellUpdates.push_back({g, i, c->Index()});
-  },
-                     nullptr);
+  list->InitListData(
+      {3, 3, 3},
+      [&](int g, int i, UEListComponent* c) {
+        cellUpdates.push_back({g, i, c->Index()});
+      },
+      nullptr);
   // Headers at 0, 340 and 680, rows of 100 between them: the first row in view is the one
   // under the top edge, counting only the headers already passed.
   struct Case {
