@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <filesystem>
@@ -58,6 +59,7 @@ struct GameServer::Impl {
   std::thread thread;
   int port = 0;
   bool tls = false;
+  int listenSocket = -1;
 
   std::string MetricPath(const httplib::Request& req) const {
     std::string_view path = req.path;
@@ -103,6 +105,14 @@ struct GameServer::Impl {
     s.set_keep_alive_max_count(100000);
     s.set_read_timeout(10);
     s.set_write_timeout(10);
+
+    // SO_REUSEADDR lets a restarted server take its port back at once; unlike the library's
+    // default (SO_REUSEPORT) it never lets a second server share the port unnoticed.
+    s.set_socket_options([this](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listenSocket = sock;
+    });
 
     s.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
       tTrace.started = true;
@@ -259,6 +269,9 @@ bool GameServer::Start(std::string* error) {
     m.store.reset();
     return false;
   }
+  // The library listens with a backlog of 5, which drops connections when a crowd of players
+  // connects at once; widen it on the bound socket.
+  if (m.listenSocket >= 0) ::listen(m.listenSocket, SOMAXCONN);
   m.thread = std::thread([&m] { m.http->listen_after_bind(); });
   while (!m.http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ServerLog::Info(std::string("serving ") + (m.tls ? "https" : "http") + " on " + m.options.host +

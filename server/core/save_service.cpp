@@ -56,11 +56,7 @@ bool SaveService::IsCategory(std::string_view c) {
 }
 
 Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entries) {
-  struct Item {
-    std::string category;
-    std::string text;
-  };
-  std::vector<Item> items;
+  std::vector<RecordRow> items;
   items.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const SaveEntry& e = entries[i];
@@ -70,9 +66,9 @@ Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& en
     if (!IsCategory(e.category.str()))
       return Outcome::Bad(where + ".category: unknown category \"" + e.category.str() + "\"");
     if (e.data.IsNull()) return Outcome::Bad(where + ".data is missing");
-    Item item{e.category.str(), {}};
+    RecordRow item{e.category.str(), {}};
     std::string why;
-    if (!CanonicalFor(item.category, e.data, &item.text, &why))
+    if (!CanonicalFor(item.category, e.data, &item.data, &why))
       return Outcome::Bad(where + ".data." + why);
     items.push_back(std::move(item));
   }
@@ -84,7 +80,7 @@ Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& en
     std::optional<AccountRow> account = s.GetAccount(caller.uid, true);
     superseded = !account || account->banned || account->sessionHash != caller.tokenHash;
     if (superseded) return;
-    for (const Item& item : items) s.PutRecord(caller.uid, item.category, item.text, now);
+    if (!items.empty()) s.PutRecords(caller.uid, items, now);
   });
   if (!st) return Outcome::Failed("save not stored: " + st.error);
   if (superseded) return Outcome::Superseded();

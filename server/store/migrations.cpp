@@ -31,12 +31,15 @@ CREATE TABLE sessions (
   uid INTEGER NOT NULL,
   created_at BIGINT NOT NULL);
 CREATE INDEX sessions_uid ON sessions (uid);
-CREATE TABLE records (
-  uid INTEGER NOT NULL,
-  category TEXT NOT NULL,
-  data TEXT NOT NULL,
-  updated_at BIGINT NOT NULL,
-  PRIMARY KEY (uid, category));
+CREATE TABLE saves (
+  uid INTEGER PRIMARY KEY,
+  rec_user TEXT,
+  rec_unit_card TEXT,
+  rec_time TEXT,
+  rec_cards TEXT,
+  rec_quests TEXT,
+  rec_upgrades TEXT,
+  updated_at BIGINT NOT NULL);
 CREATE TABLE scores (
   board TEXT NOT NULL,
   rank_key TEXT NOT NULL,

@@ -30,9 +30,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   }
   std::unique_ptr<SqliteConnection> c(new SqliteConnection(db));
   sqlite3_busy_timeout(db, 10000);
-  const char* setup = readOnly ? "PRAGMA foreign_keys=ON;"
+  const char* setup = readOnly ? "PRAGMA cache_size=-16384;"
                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
-                                 "PRAGMA foreign_keys=ON;";
+                                 "PRAGMA cache_size=-65536;";
   SqlResult r = c->ExecScript(setup);
   if (!r.ok) {
     if (error) *error = "cannot set up " + path + ": " + r.error;
@@ -124,6 +124,22 @@ SqlResult SqliteConnection::Exec(std::string_view sql, const std::vector<SqlValu
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   return result;
+}
+
+void SqliteConnection::SetWalHook(WalHook hook) {
+  walHook_ = std::move(hook);
+  sqlite3_wal_hook(db_, walHook_ ? &SqliteConnection::WalTrampoline : nullptr, this);
+}
+
+int SqliteConnection::WalTrampoline(void* self, sqlite3*, const char*, int pages) {
+  auto* c = static_cast<SqliteConnection*>(self);
+  if (c->walHook_) c->walHook_(*c, pages);
+  return SQLITE_OK;
+}
+
+bool SqliteConnection::CheckpointPassive() {
+  return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+         SQLITE_OK;
 }
 
 SqlResult SqliteConnection::ExecScript(std::string_view sql) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,11 +25,21 @@ class SqliteConnection : public SqlConnection {
   SqlResult ExecScript(std::string_view sql) override;
   bool EnsureOpen() override { return db_ != nullptr; }
 
+  // Replaces SQLite's own checkpointing after commits: the hook learns the log's length in
+  // pages after every commit and decides.
+  using WalHook = std::function<void(SqliteConnection& c, int walPages)>;
+  void SetWalHook(WalHook hook);
+  // Copies what it can of the log into the database without waiting for anyone.
+  bool CheckpointPassive();
+
  private:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
   sqlite3_stmt* Prepare(std::string_view sql, std::string* error);
 
+  static int WalTrampoline(void* self, sqlite3* db, const char* name, int pages);
+
   sqlite3* db_ = nullptr;
+  WalHook walHook_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 

@@ -33,19 +33,29 @@ Store::Store(Dialect dialect, std::string description, const StoreOptions& optio
   if (options_.maxBatch < 1) options_.maxBatch = 1;
 }
 
-Store::~Store() {
+Store::~Store() { Shutdown(); }
+
+void Store::Shutdown() {
   {
     std::lock_guard lock(queueMutex_);
     stopping_ = true;
   }
   queueCv_.notify_all();
   if (committer_.joinable()) committer_.join();
+  {
+    std::lock_guard lock(doneMutex_);
+    doneStopping_ = true;
+  }
+  doneCv_.notify_all();
+  if (notifier_.joinable()) notifier_.join();
+  writer_.reset();
 }
 
 bool Store::Start(std::string* error) {
   writer_ = Connect(false, error);
   if (!writer_) return false;
   if (!Migrate(*writer_, error)) return false;
+  notifier_ = std::thread([this] { NotifyLoop(); });
   committer_ = std::thread([this] { CommitLoop(); });
   return true;
 }
@@ -162,6 +172,8 @@ bool Store::RunInTransaction(const std::vector<Pending*>& items, std::string* er
 }
 
 void Store::RunBatch(std::vector<Pending*>& batch) {
+  Done done;
+  done.reserve(batch.size());
   std::string error;
   if (RunInTransaction(batch, &error)) {
     {
@@ -169,36 +181,106 @@ void Store::RunBatch(std::vector<Pending*>& batch) {
       stats_.transactions += 1;
       stats_.writes += batch.size();
     }
-    for (Pending* p : batch) p->done.set_value({});
-    return;
-  }
-  if (batch.size() == 1) {
-    batch[0]->done.set_value({false, error});
-    return;
-  }
-  for (Pending* p : batch) {
-    std::string one;
-    bool ok = RunInTransaction({p}, &one);
-    if (ok) {
-      std::lock_guard lock(statsMutex_);
-      stats_.transactions += 1;
-      stats_.writes += 1;
+    for (Pending* p : batch) done.emplace_back(p, StoreStatus{});
+  } else if (batch.size() == 1) {
+    done.emplace_back(batch[0], StoreStatus{false, error});
+  } else {
+    for (Pending* p : batch) {
+      std::string one;
+      bool ok = RunInTransaction({p}, &one);
+      if (ok) {
+        std::lock_guard lock(statsMutex_);
+        stats_.transactions += 1;
+        stats_.writes += 1;
+      }
+      done.emplace_back(p, StoreStatus{ok, one});
     }
-    p->done.set_value({ok, one});
+  }
+  Finish(std::move(done));
+}
+
+void Store::Finish(Done done) {
+  {
+    std::lock_guard lock(doneMutex_);
+    done_.push_back(std::move(done));
+  }
+  doneCv_.notify_one();
+}
+
+void Store::NotifyLoop() {
+  for (;;) {
+    Done done;
+    {
+      std::unique_lock lock(doneMutex_);
+      doneCv_.wait(lock, [this] { return doneStopping_ || !done_.empty(); });
+      if (done_.empty()) return;
+      done = std::move(done_.front());
+      done_.pop_front();
+    }
+    for (auto& [p, status] : done) p->done.set_value(std::move(status));
   }
 }
 
 // ---- engines
 
+namespace {
+// Log length, in pages, at which the checkpointer is woken, and at which the writer itself
+// copies the rest: with commits back to back the log only starts again from its beginning
+// after a checkpoint that the writer runs between two transactions.
+constexpr int kCheckpointPages = 1000;
+constexpr int kWriterCheckpointPages = 8000;
+}  // namespace
+
 SqliteStore::SqliteStore(std::string path, const StoreOptions& options)
     : Store(Dialect::Sqlite, "sqlite " + path, options), path_(std::move(path)) {}
 
+SqliteStore::~SqliteStore() {
+  Shutdown();
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointStopping_ = true;
+  }
+  checkpointCv_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
 std::unique_ptr<SqlConnection> SqliteStore::Connect(bool readOnly, std::string* error) {
-  return SqliteConnection::Open(path_, readOnly, error);
+  auto c = SqliteConnection::Open(path_, readOnly, error);
+  if (c && !readOnly) {
+    c->SetWalHook([this](SqliteConnection& writer, int pages) {
+      if (pages >= kWriterCheckpointPages) {
+        writer.CheckpointPassive();
+      } else if (pages >= kCheckpointPages) {
+        {
+          std::lock_guard lock(checkpointMutex_);
+          checkpointWanted_ = true;
+        }
+        checkpointCv_.notify_one();
+      }
+    });
+    if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { CheckpointLoop(); });
+  }
+  return c;
+}
+
+void SqliteStore::CheckpointLoop() {
+  std::string error;
+  std::unique_ptr<SqliteConnection> c = SqliteConnection::Open(path_, false, &error);
+  for (;;) {
+    {
+      std::unique_lock lock(checkpointMutex_);
+      checkpointCv_.wait(lock, [this] { return checkpointStopping_ || checkpointWanted_; });
+      if (checkpointStopping_) return;
+      checkpointWanted_ = false;
+    }
+    if (c) c->CheckpointPassive();
+  }
 }
 
 PostgresStore::PostgresStore(std::string url, const StoreOptions& options)
     : Store(Dialect::Postgres, "postgresql " + RedactUrl(url), options), url_(std::move(url)) {}
+
+PostgresStore::~PostgresStore() { Shutdown(); }
 
 std::unique_ptr<SqlConnection> PostgresStore::Connect(bool readOnly, std::string* error) {
   return PostgresConnection::Open(url_, readOnly, error);

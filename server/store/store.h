@@ -58,13 +58,19 @@ class Store {
 
  protected:
   Store(Dialect dialect, std::string description, const StoreOptions& options);
-  // A new connection; readOnly ones are for Read.
+  // A new connection; readOnly ones are for Read. The one writable connection commits.
   virtual std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) = 0;
   bool Start(std::string* error);
+  // Finishes the queued writes and stops the committer. Engines call it first in their
+  // destructor, before they take down what their connections use.
+  void Shutdown();
 
  private:
   struct Pending;
+  using Done = std::vector<std::pair<Pending*, StoreStatus>>;
   void CommitLoop();
+  void NotifyLoop();
+  void Finish(Done done);
   void RunBatch(std::vector<Pending*>& batch);
   bool RunInTransaction(const std::vector<Pending*>& items, std::string* error);
   std::unique_ptr<SqlConnection> TakeReader(std::string* error);
@@ -85,24 +91,42 @@ class Store {
   std::deque<Pending*> queue_;
   bool stopping_ = false;
   std::thread committer_;
+  // Waking the waiting callers is left to a thread of its own, so the committer can start the
+  // next transaction at once.
+  std::mutex doneMutex_;
+  std::condition_variable doneCv_;
+  std::deque<Done> done_;
+  bool doneStopping_ = false;
+  std::thread notifier_;
   mutable std::mutex statsMutex_;
   Stats stats_;
 };
 
+// Besides the writer and the readers, a checkpointer thread copies the log into the database
+// in the background, so that commits do not pay for it.
 class SqliteStore : public Store {
  public:
   SqliteStore(std::string path, const StoreOptions& options);
+  ~SqliteStore() override;
 
  protected:
   std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) override;
 
  private:
+  void CheckpointLoop();
+
   std::string path_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointCv_;
+  bool checkpointWanted_ = false;
+  bool checkpointStopping_ = false;
+  std::thread checkpointer_;
 };
 
 class PostgresStore : public Store {
  public:
   PostgresStore(std::string url, const StoreOptions& options);
+  ~PostgresStore() override;
 
  protected:
   std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) override;

@@ -161,18 +161,58 @@ int64_t StoreSession::AccountCount() {
 
 // ---- records
 
-void StoreSession::PutRecord(int uid, std::string_view category, std::string_view data,
-                             int64_t now) {
-  Run("INSERT INTO records (uid, category, data, updated_at) VALUES ($1, $2, $3, $4) "
-      "ON CONFLICT (uid, category) DO UPDATE SET data = excluded.data, "
+namespace {
+constexpr std::string_view kRecordCategories[] = {"user",   "unit_card", "time",
+                                                  "cards",  "quests",    "upgrades"};
+constexpr size_t kRecordCount = std::size(kRecordCategories);
+
+int RecordIndex(std::string_view category) {
+  for (size_t i = 0; i < kRecordCount; ++i)
+    if (kRecordCategories[i] == category) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+bool StoreSession::IsRecordCategory(std::string_view category) {
+  return RecordIndex(category) >= 0;
+}
+
+void StoreSession::PutRecords(int uid, const std::vector<RecordRow>& records, int64_t now) {
+  std::vector<SqlValue> params(kRecordCount + 2);
+  params[0] = Int(uid);
+  for (const RecordRow& r : records) {
+    int i = RecordIndex(r.category);
+    if (i < 0) {
+      failed_ = true;
+      error_ = "unknown record category \"" + r.category + "\"";
+      return;
+    }
+    params[static_cast<size_t>(i) + 1] = r.data;
+  }
+  params[kRecordCount + 1] = Int(now);
+  Run("INSERT INTO saves (uid, rec_user, rec_unit_card, rec_time, rec_cards, rec_quests, "
+      "rec_upgrades, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+      "ON CONFLICT (uid) DO UPDATE SET "
+      "rec_user = COALESCE(excluded.rec_user, saves.rec_user), "
+      "rec_unit_card = COALESCE(excluded.rec_unit_card, saves.rec_unit_card), "
+      "rec_time = COALESCE(excluded.rec_time, saves.rec_time), "
+      "rec_cards = COALESCE(excluded.rec_cards, saves.rec_cards), "
+      "rec_quests = COALESCE(excluded.rec_quests, saves.rec_quests), "
+      "rec_upgrades = COALESCE(excluded.rec_upgrades, saves.rec_upgrades), "
       "updated_at = excluded.updated_at",
-      {Int(uid), Text(category), Text(data), Int(now)});
+      params);
 }
 
 std::vector<RecordRow> StoreSession::Records(int uid) {
-  SqlResult r = Run("SELECT category, data FROM records WHERE uid = $1", {Int(uid)});
+  SqlResult r = Run(
+      "SELECT rec_user, rec_unit_card, rec_time, rec_cards, rec_quests, rec_upgrades "
+      "FROM saves WHERE uid = $1",
+      {Int(uid)});
   std::vector<RecordRow> out;
-  for (const SqlRow& row : r.rows) out.push_back({row.Text(0), row.Text(1)});
+  if (r.rows.empty()) return out;
+  for (size_t i = 0; i < kRecordCount; ++i)
+    if (std::optional<std::string> data = r.rows[0].OptText(i))
+      out.push_back({std::string(kRecordCategories[i]), std::move(*data)});
   return out;
 }
 

@@ -101,9 +101,13 @@ class StoreSession {
   void SetNickname(int uid, std::string_view nickname, std::string_view nicknameKey);
   int64_t AccountCount();
 
-  // Saved records, one per (account, category).
-  void PutRecord(int uid, std::string_view category, std::string_view data, int64_t now);
+  // Saved records: one per category and account, all of an account's in one row, so that a
+  // save is one statement and touches one place. A save replaces the records it carries and
+  // keeps the others. Categories: user, unit_card, time, cards, quests, upgrades; another
+  // fails the session.
+  void PutRecords(int uid, const std::vector<RecordRow>& records, int64_t now);
   std::vector<RecordRow> Records(int uid);
+  static bool IsRecordCategory(std::string_view category);
 
   // Rankings. Banned accounts are left out of counts and lists.
   std::optional<ScoreRow> GetScore(const Board& b, int uid);

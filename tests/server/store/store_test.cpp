@@ -38,7 +38,7 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
 };
 
 TEST_P(StoreTest, OpeningAgainKeepsDataAndSchema) {
-  ASSERT_TRUE(store_->Write([](StoreSession& s) { s.PutRecord(7, "user", "{\"a\":1}", 100); }));
+  ASSERT_TRUE(store_->Write([](StoreSession& s) { s.PutRecords(7, {{"user", "{\"a\":1}"}}, 100); }));
   store_.reset();
   store_ = Open();
   ASSERT_TRUE(store_);
@@ -55,13 +55,28 @@ TEST_P(StoreTest, OpeningAgainKeepsDataAndSchema) {
 
 TEST_P(StoreTest, ValuesTravelOnlyAsParameters) {
   // Quotes, a placeholder sign and SQL in the data arrive as text, unchanged.
-  const std::string nasty = "x'); DROP TABLE records; -- $1 ?2 \"é\"";
-  ASSERT_TRUE(store_->Write([&](StoreSession& s) { s.PutRecord(1, nasty, nasty, 1); }));
+  const std::string nasty = "x'); DROP TABLE saves; -- $1 ?2 \"é\"";
+  ASSERT_TRUE(store_->Write([&](StoreSession& s) { s.PutRecords(1, {{"time", nasty}}, 1); }));
   std::vector<RecordRow> rows;
   ASSERT_TRUE(store_->Read([&](StoreSession& s) { rows = s.Records(1); }));
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].category, nasty);
+  EXPECT_EQ(rows[0].category, "time");
   EXPECT_EQ(rows[0].data, nasty);
+  // A category names a column only through the fixed list.
+  EXPECT_FALSE(store_->Write([&](StoreSession& s) { s.PutRecords(1, {{nasty, "{}"}}, 1); }).ok);
+}
+
+TEST_P(StoreTest, ASaveReplacesTheRecordsItCarriesAndKeepsTheOthers) {
+  ASSERT_TRUE(store_->Write([](StoreSession& s) {
+    s.PutRecords(3, {{"user", "u1"}, {"unit_card", "c1"}, {"time", "t1"}}, 1);
+  }));
+  ASSERT_TRUE(store_->Write([](StoreSession& s) { s.PutRecords(3, {{"time", "t2"}}, 2); }));
+  std::vector<RecordRow> rows;
+  ASSERT_TRUE(store_->Read([&](StoreSession& s) { rows = s.Records(3); }));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].data, "u1");
+  EXPECT_EQ(rows[1].data, "c1");
+  EXPECT_EQ(rows[2].data, "t2");
 }
 
 TEST_P(StoreTest, WritesArrivingTogetherShareTransactions) {
@@ -72,7 +87,7 @@ TEST_P(StoreTest, WritesArrivingTogetherShareTransactions) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 10; ++i) {
         StoreStatus st = store_->Write([&](StoreSession& s) {
-          s.PutRecord(t, "n", std::to_string(i), i);
+          s.PutRecords(t, {{"user", std::to_string(i)}}, i);
         });
         if (!st) ++failures;
       }
@@ -116,7 +131,7 @@ TEST_P(StoreTest, AFailingWriteDoesNotTakeItsBatchDown) {
 }
 
 TEST_P(StoreTest, ReadsCannotWrite) {
-  StoreStatus st = store_->Read([](StoreSession& s) { s.PutRecord(1, "user", "{}", 1); });
+  StoreStatus st = store_->Read([](StoreSession& s) { s.PutRecords(1, {{"user", "{}"}}, 1); });
   EXPECT_FALSE(st.ok);
   EXPECT_FALSE(st.error.empty());
 }
