@@ -1,6 +1,9 @@
 #include "engine/render/render_context.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
@@ -33,6 +36,24 @@ struct Frame {
     return p;
   }
 };
+// White copies of pictures (alpha kept), drawn over a sprite for the hit flash: a tint alone
+// cannot make a textured picture lighter than it is.
+const Texture* SilhouetteOf(const Texture& t) {
+  struct Entry {
+    std::shared_ptr<Texture> white;
+    uint64_t version;
+  };
+  static std::unordered_map<uint64_t, Entry> cache;
+  auto it = cache.find(t.id());
+  if (it != cache.end() && it->second.version == t.version()) return it->second.white.get();
+  if (cache.size() > 256) cache.clear();
+  auto w = std::make_shared<Texture>(t.width(), t.height());
+  const auto& in = t.pixels();
+  auto& out = w->mutablePixels();
+  for (size_t i = 0; i < in.size(); ++i) out[i] = (in[i] & 0xff000000u) | 0x00ffffffu;
+  cache[t.id()] = {w, t.version()};
+  return w.get();
+}
 }  // namespace
 
 RenderContext::RenderContext(RenderBackend& backend) : backend_(backend) {}
@@ -173,7 +194,16 @@ void RenderContext::DrawSprite(const Sprite& sprite, const Transform& transform,
   Rect r = sprite.rect();
   float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
   Rect uv(r.x / tw, r.y / th, r.width / tw, r.height / th);
-  DrawQuad(tex, uv, corners, ApplyMaterial(tint, material));
+  if (!material) {
+    DrawQuad(tex, uv, corners, tint);
+    return;
+  }
+  DrawQuad(tex, uv, corners, tint * material->color());
+  float phase = material->GetFloat("_FillPhase");
+  if (phase > 0.0f) {
+    Color f = material->GetColor("_FillColor");
+    DrawQuad(SilhouetteOf(*tex), uv, corners, Color(f.r, f.g, f.b, tint.a * std::min(phase, 1.0f)));
+  }
 }
 
 void RenderContext::DrawMesh(const Mesh& mesh, const Transform& transform, bool flipX,

@@ -152,6 +152,10 @@ TEST_F(RenderTest, TintAlphaAndFlipsBlendAsPainted) {
   sr->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
   Frames(1);
   EXPECT_TRUE(Near(PixelAt(cam, {3.5f, 0, 0}), Color(0.5f, 0, 0, 1)));
+  // The hit flash whitens a textured sprite too.
+  sr->material()->SetFloat("_FillPhase", 1.0f);
+  Frames(1);
+  EXPECT_TRUE(Near(PixelAt(cam, {3.5f, 0, 0}), Color::white()));
 }
 
 TEST_F(RenderTest, MeshFiguresTakeVertexColoursAndTheHitFlash) {
