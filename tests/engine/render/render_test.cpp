@@ -238,8 +238,8 @@ class QuitAfter : public engine::Behaviour {
 };
 
 TEST_F(RenderTest, WindowLoopRunsUntilQuit) {
-  // A window without a display: SDL's off-screen video driver.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // A window without a display: SDL's dummy video driver (software drawing, no GL).
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   if (!engine::GameWindow::IsDisplayAvailable()) GTEST_SKIP() << "no video driver";
   engine::Application::SetTargetFrameRate(200);
   auto* q = engine::GameObject::Create("Quitter")->AddComponent<QuitAfter>(5);
