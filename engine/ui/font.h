@@ -51,7 +51,7 @@ class Font {
   std::shared_ptr<Texture> RenderRun(std::string_view utf8, int pixelSize,
                                      FontStyle style = FontStyle::Normal) const;
 
-  // Drops every cached run and sized face (all fonts).
+  // Drops every cached run of text (all fonts).
   static void ClearCaches();
   static size_t cachedRunCount();
 

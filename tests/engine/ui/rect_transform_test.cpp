@@ -180,6 +180,16 @@ TEST_F(RectTransformTest, CanvasScalesTheReferenceLayoutToTheScreen) {
   EXPECT_NEAR(c[2].y, 1440, 1e-2f);
 }
 
+TEST_F(RectTransformTest, ACanvasOnAPlainObjectGetsItsRectangle) {
+  auto* go = engine::GameObject::Create("Bare");
+  auto* child = engine::GameObject::Create("Child", go->transform());
+  go->AddComponent<engine::Canvas>();
+  auto* rt = dynamic_cast<RectTransform*>(go->transform());
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(child->transform()->parent(), rt);
+  EXPECT_NEAR(rt->rect().width, 1920, 1e-3f);
+}
+
 TEST_F(RectTransformTest, CameraCanvasSharesTheCameraWorld) {
   auto* camGo = engine::GameObject::Create("Main Camera");
   camGo->SetTag("MainCamera");
