@@ -23,6 +23,7 @@ void DamageText::Show(engine::Vector3 pos, int damage, eUnitTeamType team) {
     textDamage->SetText(std::to_string(damage));
     textDamage->SetColor(team == eUnitTeamType::Enemy ? engine::Color::red() : engine::Color::white());
   }
+  if (textShadow) textShadow->SetText(std::to_string(damage));
   engine::Transform* t = transform();
   t->SetLocalScale(engine::Vector3::zero());
   engine::Vector3 e = t->localEulerAngles();

@@ -23,6 +23,7 @@ class DamageText : public engine::Behaviour {
   static constexpr float RISE_TIME = 1.0f;
 
   engine::Text* textDamage = nullptr;
+  engine::Text* textShadow = nullptr;  // an optional dark copy under the number
   engine::CanvasGroup* cgDamage = nullptr;
   engine::RectTransform* rtDamage = nullptr;  // fetched on first use
   RunRef runDamage;

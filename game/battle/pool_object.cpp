@@ -1,5 +1,6 @@
 #include "game/battle/pool_object.h"
 
+#include "engine/core/game_object.h"
 #include "game/battle/object_pool_manager.h"
 
 void PoolObject::ReturnObject() {

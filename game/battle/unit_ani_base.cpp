@@ -1,6 +1,7 @@
 #include "game/battle/unit_ani_base.h"
 
 #include "engine/anim/skeleton_animation.h"
+#include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/app/game_util.h"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/resources.h"
+#include "game/data/spec_enums.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Builds one unit of a type, configured for it:
+//   Unit_<Type>      UnitBase (UnitDarHunter for the dark hunter)
+//   ├ Body           UnitBodyBase, UnitAniBase, SkeletonAnimation, the figure, a trigger box
+//   ├ Collision      UnitCollision and its capsule, tagged "UnitCollision"
+//   ├ Detector       Detector and its range capsule, tagged "Detector"
+//   ├ ProjectileAnchor
+//   └ Shadow
+engine::GameObject* BuildUnit(eUnitType type);
+engine::Template UnitTemplate(eUnitType type);

@@ -1,0 +1,205 @@
+#include "tools/sim/battle_sim.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/render/game_window.h"
+#include "game/app/game_util.h"
+#include "game/battle/battle_controller.h"
+#include "game/battle/game_data.h"
+#include "game/data/balance_validator.h"
+#include "game/data/data_manager.h"
+#include "game/data/spec_data_manager.h"
+#include "game/screens/sound_manager.h"
+
+namespace {
+// The game clock of a simulated run: a fixed moment plus the game time played.
+constexpr double kSimEpochSeconds = 63900000000.0;
+}  // namespace
+
+void BattleSim::CreateNewPlayer(DataManager& data, const ServerSpecData& spec) {
+  UnitCardData legion;
+  for (const InitUnitMetaData& row : spec.InitUnit) {
+    legion.AddUnitCard(row.unit_id, 0);
+    UnitCardStatData group;
+    group.index = row.index;
+    group.level = row.level;
+    group.star = row.star;
+    group.posIdx = row.pos_idx;
+    group.isUse = row.use == 1;
+    legion.GetUnitType(row.unit_id)->list.push_back(group);
+  }
+  ::UserData user;
+  if (!spec.Common.empty()) {
+    user.coin = static_cast<int64_t>(spec.Common.front().init_coin);
+    user.jewel = static_cast<int64_t>(spec.Common.front().init_jewel);
+  }
+  data.SetUserData(user);
+  data.SetUnitCardData(std::move(legion));
+  data.SetUserTimeData(TimeData{});
+  data.isDataLoaded = true;
+}
+
+BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
+  engine::Application::Reset();
+  engine::Random::InitState(options.seed);
+  engine::Time::SetTimeScale(1.0f);
+  DataManager::SetNowSource([] { return kSimEpochSeconds + engine::Time::time(); });
+
+  engine::GameObject* root = engine::GameObject::Create("DontDestroyObject");
+  auto* specData = root->AddComponent<SpecDataManager>();
+  data_ = root->AddComponent<DataManager>();
+  CreateNewPlayer(*data_, spec);
+  specData->SetServerSpecData(std::move(spec));
+  root->AddComponent<GameData>()->Init();
+  root->AddComponent<SoundManager>();
+
+  BattlefieldOptions fo;
+  fo.poolScale = options.poolScale;
+  field_ = BuildBattlefield(fo);
+}
+
+BattleSim::~BattleSim() {
+  engine::Application::Reset();
+  DataManager::SetNowSource(nullptr);
+}
+
+void BattleSim::Frame() {
+  engine::Application::Step(engine::Application::kHeadlessFrameSeconds);
+  ++frames_;
+}
+
+void BattleSim::Begin() {
+  if (started_) return;
+  started_ = true;
+  Frame();  // the pools are made when the managers start
+  field_.controller->ReadyGame();
+}
+
+void BattleSim::PlayUntil(double seconds) {
+  Begin();
+  while (engine::Time::time() < seconds) Frame();
+}
+
+bool BattleSim::SaveScreenshot(const std::string& path, int width, int height) {
+  Begin();
+  bool ok = engine::GameWindow::RenderOffscreen(1, path, width, height);
+  ++frames_;
+  return ok;
+}
+
+std::vector<SimWave> BattleSim::PlayWaves(int count, const std::function<void(const SimWave&)>& onWave) {
+  std::vector<SimWave> done;
+  Begin();
+  BattleController* c = field_.controller;
+  while (static_cast<int>(done.size()) < count) {
+    SimWave w;
+    w.number = data_->Wave();
+    int64_t coinsAtReady = data_->Coin();
+    double readyAt = engine::Time::time();
+    // Fight until the result.
+    while (c->State() != eBattleState::End) {
+      if (engine::Time::time() - readyAt > options_.waveTimeLimit) {
+        w.stalled = true;
+        break;
+      }
+      Frame();
+    }
+    w.seconds = engine::Time::time() - readyAt;
+    w.alliesLeft = static_cast<int>(c->listAlly.size());
+    w.enemiesLeft = static_cast<int>(c->listEnemy.size());
+    w.victory = !w.stalled && w.enemiesLeft == 0 && w.alliesLeft > 0;
+    if (w.stalled) {
+      // Start the same wave again, as a defeat would.
+      c->Clear();
+      c->ReadyGame();
+    } else {
+      // Until the next wave is readied; coins of this one land meanwhile.
+      while (c->State() == eBattleState::End) Frame();
+    }
+    w.coinsPaid = data_->Coin() - coinsAtReady;
+    done.push_back(w);
+    if (onWave) onWave(w);
+  }
+  return done;
+}
+
+namespace {
+bool LoadSpec(const std::string& specPath, std::ostream& err, ServerSpecData& out) {
+  std::string path = specPath.empty() ? engine::Resources::AssetsPath() + "/spec/balance.json" : specPath;
+  BalanceReport report = BalanceValidator::ValidateFile(path);
+  if (!report.ok()) {
+    err << path << ": " << report.ToText();
+    return false;
+  }
+  out = std::move(report.data);
+  return true;
+}
+}  // namespace
+
+int RunSimScreenshot(double seconds, uint32_t seed, const std::string& specPath, const std::string& png,
+                     std::ostream& out, std::ostream& err) {
+  ServerSpecData spec;
+  if (!LoadSpec(specPath, err, spec)) return 2;
+  engine::Log::SetConsoleEnabled(false);
+  bool ok = false;
+  int wave = 0;
+  {
+    BattleSim sim(std::move(spec), BattleSim::Options{seed});
+    sim.PlayUntil(seconds);
+    ok = sim.SaveScreenshot(png);
+    wave = sim.data()->Wave();
+  }
+  engine::Log::SetConsoleEnabled(true);
+  if (!ok) {
+    err << "could not write " << png << "\n";
+    return 2;
+  }
+  out << fmt::format("{}: wave {} after {:.1f} s of game time\n", png, wave, seconds);
+  return 0;
+}
+
+int RunSim(int waves, uint32_t seed, const std::string& specPath, std::ostream& out, std::ostream& err) {
+  ServerSpecData spec;
+  if (!LoadSpec(specPath, err, spec)) return 2;
+  // The battle's log lines (saves without a server, sounds without clips) are not the output.
+  engine::Log::SetConsoleEnabled(false);
+  int victories = 0, defeats = 0, stalls = 0, highest = 0;
+  int64_t coins = 0;
+  double seconds = 0.0;
+  int finalWave = 1;
+  {
+    BattleSim sim(std::move(spec), BattleSim::Options{seed});
+    out << fmt::format("{:>5}  {:<7}  {:>8}  {:>6}  {:>7}  {:>10}\n", "wave", "result", "time", "allies",
+                       "enemies", "coins");
+    sim.PlayWaves(waves, [&](const SimWave& w) {
+      const char* result = w.stalled ? "stalled" : (w.victory ? "victory" : "defeat");
+      out << fmt::format("{:>5}  {:<7}  {:>7.1f}s  {:>6}  {:>7}  {:>10}\n", w.number, result, w.seconds,
+                         w.alliesLeft, w.enemiesLeft, GameUtil::GetThousandCommaText(w.coinsPaid));
+      if (w.stalled)
+        ++stalls;
+      else if (w.victory)
+        ++victories;
+      else
+        ++defeats;
+      highest = std::max(highest, w.number);
+      coins += w.coinsPaid;
+      seconds += w.seconds;
+    });
+    finalWave = sim.data()->Wave();
+  }
+  engine::Log::SetConsoleEnabled(true);
+  out << fmt::format("\n{} waves on seed {}: {} victories, {} defeats{}\n", waves, seed, victories, defeats,
+                     stalls ? fmt::format(", {} stalled", stalls) : std::string());
+  out << fmt::format("highest wave fought {}, wave counter now {}\n", highest, finalWave);
+  out << fmt::format("coins paid {}, {:.1f} s of game time per wave on average\n",
+                     GameUtil::GetThousandCommaText(coins), waves > 0 ? seconds / waves : 0.0);
+  return 0;
+}
