@@ -76,11 +76,7 @@ Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& en
   int64_t now = ctx_.Now();
   bool superseded = false;
   StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
-    // Locking the account row orders this save against a sign-in on any other server.
-    std::optional<AccountRow> account = s.GetAccount(caller.uid, true);
-    superseded = !account || account->banned || account->sessionHash != caller.tokenHash;
-    if (superseded) return;
-    if (!items.empty()) s.PutRecords(caller.uid, items, now);
+    superseded = !s.PutRecordsIfCurrent(caller.uid, caller.tokenHash, items, now);
   });
   if (!st) return Outcome::Failed("save not stored: " + st.error);
   if (superseded) return Outcome::Superseded();

@@ -31,6 +31,7 @@ Store::Store(Dialect dialect, std::string description, const StoreOptions& optio
     : dialect_(dialect), description_(std::move(description)), options_(options) {
   if (options_.maxReaders < 1) options_.maxReaders = 1;
   if (options_.maxBatch < 1) options_.maxBatch = 1;
+  if (options_.committers < 1 || dialect_ == Dialect::Sqlite) options_.committers = 1;
 }
 
 Store::~Store() { Shutdown(); }
@@ -41,22 +42,26 @@ void Store::Shutdown() {
     stopping_ = true;
   }
   queueCv_.notify_all();
-  if (committer_.joinable()) committer_.join();
+  for (std::thread& t : committers_) t.join();
+  committers_.clear();
   {
     std::lock_guard lock(doneMutex_);
     doneStopping_ = true;
   }
   doneCv_.notify_all();
   if (notifier_.joinable()) notifier_.join();
-  writer_.reset();
+  writers_.clear();
 }
 
 bool Store::Start(std::string* error) {
-  writer_ = Connect(false, error);
-  if (!writer_) return false;
-  if (!Migrate(*writer_, error)) return false;
+  for (int i = 0; i < options_.committers; ++i) {
+    std::unique_ptr<SqlConnection> c = Connect(false, error);
+    if (!c) return false;
+    if (i == 0 && !Migrate(*c, error)) return false;
+    writers_.push_back(std::move(c));
+  }
   notifier_ = std::thread([this] { NotifyLoop(); });
-  committer_ = std::thread([this] { CommitLoop(); });
+  for (auto& w : writers_) committers_.emplace_back([this, c = w.get()] { CommitLoop(*c); });
   return true;
 }
 
@@ -129,7 +134,7 @@ StoreStatus Store::Write(const Work& fn) {
   return f.get();
 }
 
-void Store::CommitLoop() {
+void Store::CommitLoop(SqlConnection& writer) {
   std::vector<Pending*> batch;
   for (;;) {
     {
@@ -141,17 +146,18 @@ void Store::CommitLoop() {
         queue_.pop_front();
       }
     }
-    RunBatch(batch);
+    RunBatch(writer, batch);
     batch.clear();
   }
 }
 
-bool Store::RunInTransaction(const std::vector<Pending*>& items, std::string* error) {
-  if (!writer_->EnsureOpen()) {
+bool Store::RunInTransaction(SqlConnection& writer, const std::vector<Pending*>& items,
+                             std::string* error) {
+  if (!writer.EnsureOpen()) {
     *error = "the database connection was lost";
     return false;
   }
-  StoreSession s(*writer_);
+  StoreSession s(writer);
   // IMMEDIATE takes SQLite's write lock up front, so a reader in another process cannot make
   // the upgrade fail half-way.
   if (!s.Script(dialect_ == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN")) {
@@ -165,17 +171,17 @@ bool Store::RunInTransaction(const std::vector<Pending*>& items, std::string* er
   if (!s.failed()) s.Script("COMMIT");
   if (s.failed()) {
     *error = s.error();
-    writer_->ExecScript("ROLLBACK");
+    writer.ExecScript("ROLLBACK");
     return false;
   }
   return true;
 }
 
-void Store::RunBatch(std::vector<Pending*>& batch) {
+void Store::RunBatch(SqlConnection& writer, std::vector<Pending*>& batch) {
   Done done;
   done.reserve(batch.size());
   std::string error;
-  if (RunInTransaction(batch, &error)) {
+  if (RunInTransaction(writer, batch, &error)) {
     {
       std::lock_guard lock(statsMutex_);
       stats_.transactions += 1;
@@ -187,7 +193,7 @@ void Store::RunBatch(std::vector<Pending*>& batch) {
   } else {
     for (Pending* p : batch) {
       std::string one;
-      bool ok = RunInTransaction({p}, &one);
+      bool ok = RunInTransaction(writer, {p}, &one);
       if (ok) {
         std::lock_guard lock(statsMutex_);
         stats_.transactions += 1;

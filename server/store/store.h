@@ -26,9 +26,12 @@ struct StoreOptions {
   std::string url;
   int maxReaders = 32;       // pooled read connections
   int maxBatch = 512;        // writes committed together at most
+  // Committers working side by side, each with its own connection (PostgreSQL only: SQLite
+  // has one writer).
+  int committers = 4;
 };
 
-// Where the server keeps everything. Reads run on pooled connections. Writes are queued to one
+// Where the server keeps everything. Reads run on pooled connections. Writes are queued to a
 // committer, which runs whatever has arrived together inside one transaction and commits it
 // once (group commit); each Write returns only after its transaction is durable. A batch that
 // fails is rolled back and each of its writes is run again alone, so one bad write cannot take
@@ -68,11 +71,12 @@ class Store {
  private:
   struct Pending;
   using Done = std::vector<std::pair<Pending*, StoreStatus>>;
-  void CommitLoop();
+  void CommitLoop(SqlConnection& writer);
   void NotifyLoop();
   void Finish(Done done);
-  void RunBatch(std::vector<Pending*>& batch);
-  bool RunInTransaction(const std::vector<Pending*>& items, std::string* error);
+  void RunBatch(SqlConnection& writer, std::vector<Pending*>& batch);
+  bool RunInTransaction(SqlConnection& writer, const std::vector<Pending*>& items,
+                        std::string* error);
   std::unique_ptr<SqlConnection> TakeReader(std::string* error);
   void ReturnReader(std::unique_ptr<SqlConnection> c);
 
@@ -85,12 +89,12 @@ class Store {
   std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
   int openReaders_ = 0;
 
-  std::unique_ptr<SqlConnection> writer_;
+  std::vector<std::unique_ptr<SqlConnection>> writers_;
   std::mutex queueMutex_;
   std::condition_variable queueCv_;
   std::deque<Pending*> queue_;
   bool stopping_ = false;
-  std::thread committer_;
+  std::vector<std::thread> committers_;
   // Waking the waiting callers is left to a thread of its own, so the committer can start the
   // next transaction at once.
   std::mutex doneMutex_;

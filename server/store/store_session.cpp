@@ -177,30 +177,63 @@ bool StoreSession::IsRecordCategory(std::string_view category) {
   return RecordIndex(category) >= 0;
 }
 
-void StoreSession::PutRecords(int uid, const std::vector<RecordRow>& records, int64_t now) {
-  std::vector<SqlValue> params(kRecordCount + 2);
+namespace {
+constexpr std::string_view kRecordUpdate =
+    " ON CONFLICT (uid) DO UPDATE SET "
+    "rec_user = COALESCE(excluded.rec_user, saves.rec_user), "
+    "rec_unit_card = COALESCE(excluded.rec_unit_card, saves.rec_unit_card), "
+    "rec_time = COALESCE(excluded.rec_time, saves.rec_time), "
+    "rec_cards = COALESCE(excluded.rec_cards, saves.rec_cards), "
+    "rec_quests = COALESCE(excluded.rec_quests, saves.rec_quests), "
+    "rec_upgrades = COALESCE(excluded.rec_upgrades, saves.rec_upgrades), "
+    "updated_at = excluded.updated_at";
+}  // namespace
+
+bool StoreSession::RecordParams(int uid, const std::vector<RecordRow>& records, int64_t now,
+                                std::vector<SqlValue>& params) {
+  params.assign(kRecordCount + 2, SqlValue());
   params[0] = Int(uid);
   for (const RecordRow& r : records) {
     int i = RecordIndex(r.category);
     if (i < 0) {
       failed_ = true;
       error_ = "unknown record category \"" + r.category + "\"";
-      return;
+      return false;
     }
     params[static_cast<size_t>(i) + 1] = r.data;
   }
   params[kRecordCount + 1] = Int(now);
-  Run("INSERT INTO saves (uid, rec_user, rec_unit_card, rec_time, rec_cards, rec_quests, "
-      "rec_upgrades, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
-      "ON CONFLICT (uid) DO UPDATE SET "
-      "rec_user = COALESCE(excluded.rec_user, saves.rec_user), "
-      "rec_unit_card = COALESCE(excluded.rec_unit_card, saves.rec_unit_card), "
-      "rec_time = COALESCE(excluded.rec_time, saves.rec_time), "
-      "rec_cards = COALESCE(excluded.rec_cards, saves.rec_cards), "
-      "rec_quests = COALESCE(excluded.rec_quests, saves.rec_quests), "
-      "rec_upgrades = COALESCE(excluded.rec_upgrades, saves.rec_upgrades), "
-      "updated_at = excluded.updated_at",
-      params);
+  return true;
+}
+
+void StoreSession::PutRecords(int uid, const std::vector<RecordRow>& records, int64_t now) {
+  static const std::string sql =
+      "INSERT INTO saves (uid, rec_user, rec_unit_card, rec_time, rec_cards, rec_quests, "
+      "rec_upgrades, updated_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)" +
+      std::string(kRecordUpdate);
+  std::vector<SqlValue> params;
+  if (RecordParams(uid, records, now, params)) Run(sql, params);
+}
+
+bool StoreSession::PutRecordsIfCurrent(int uid, std::string_view tokenHash,
+                                       const std::vector<RecordRow>& records, int64_t now) {
+  // One round trip per save: the session check, the lock and the write together.
+  static const std::string sqlite =
+      "WITH acc AS (SELECT uid FROM accounts WHERE uid = $1 AND session_hash = $9 AND banned = 0) "
+      "INSERT INTO saves (uid, rec_user, rec_unit_card, rec_time, rec_cards, rec_quests, "
+      "rec_upgrades, updated_at) SELECT acc.uid, CAST($2 AS TEXT), CAST($3 AS TEXT), "
+      "CAST($4 AS TEXT), CAST($5 AS TEXT), CAST($6 AS TEXT), CAST($7 AS TEXT), "
+      "CAST($8 AS BIGINT) FROM acc WHERE true" +
+      std::string(kRecordUpdate);
+  static const std::string postgres = [] {
+    std::string s = sqlite;
+    s.insert(s.find(") INSERT"), " FOR UPDATE");
+    return s;
+  }();
+  std::vector<SqlValue> params;
+  if (!RecordParams(uid, records, now, params)) return false;
+  params.emplace_back(std::string(tokenHash));
+  return Run(c_.dialect() == Dialect::Postgres ? postgres : sqlite, params).changes > 0;
 }
 
 std::vector<RecordRow> StoreSession::Records(int uid) {

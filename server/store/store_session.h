@@ -106,6 +106,11 @@ class StoreSession {
   // keeps the others. Categories: user, unit_card, time, cards, quests, upgrades; another
   // fails the session.
   void PutRecords(int uid, const std::vector<RecordRow>& records, int64_t now);
+  // The same, in one statement, only while tokenHash is the account's current session and the
+  // account is not banned (the account row stays locked until the transaction ends, so a
+  // sign-in elsewhere is ordered after it). False when nothing was stored for that reason.
+  bool PutRecordsIfCurrent(int uid, std::string_view tokenHash,
+                           const std::vector<RecordRow>& records, int64_t now);
   std::vector<RecordRow> Records(int uid);
   static bool IsRecordCategory(std::string_view category);
 
@@ -150,6 +155,8 @@ class StoreSession {
 
  private:
   std::string ForUpdate(bool lock) const;
+  bool RecordParams(int uid, const std::vector<RecordRow>& records, int64_t now,
+                    std::vector<SqlValue>& params);
 
   SqlConnection& c_;
   bool failed_ = false;

@@ -154,11 +154,19 @@ TEST_P(StoreTest, SessionsFollowTheLatestSignIn) {
   EXPECT_TRUE(second->current);
   EXPECT_EQ(first->uid, *uid);
   EXPECT_FALSE(unknown);
+  ASSERT_TRUE(store_->Write([&](StoreSession& s) {
+    EXPECT_FALSE(s.PutRecordsIfCurrent(*uid, "first", {{"user", "stale"}}, 30));
+    EXPECT_TRUE(s.PutRecordsIfCurrent(*uid, "second", {{"user", "fresh"}}, 30));
+  }));
+  ASSERT_TRUE(store_->Read([&](StoreSession& s) { EXPECT_EQ(s.Records(*uid).at(0).data, "fresh"); }));
   // A ban withdraws every session.
   ASSERT_TRUE(store_->Write([&](StoreSession& s) { EXPECT_TRUE(s.SetBanned(*uid, true)); }));
   ASSERT_TRUE(store_->Read([&](StoreSession& s) {
     EXPECT_FALSE(s.FindSession("second"));
     EXPECT_TRUE(s.DeviceBanned("device"));
+  }));
+  ASSERT_TRUE(store_->Write([&](StoreSession& s) {
+    EXPECT_FALSE(s.PutRecordsIfCurrent(*uid, "second", {{"user", "banned"}}, 40));
   }));
 }
 
