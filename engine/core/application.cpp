@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/coroutine.h"
+#include "engine/core/input.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -146,6 +147,7 @@ bool Application::RunHeadlessUntil(const std::function<bool()>& done, int maxFra
 
 void Application::Reset() {
   World::Get().Reset();
+  Input::Reset();  // a key or button held in one run must not leak into the next
   Time::Reset();
   quitRequested_ = false;
 }

@@ -46,8 +46,8 @@ class Application {
   static int AddHook(FramePhase phase, std::function<void()> hook);
   static void RemoveHook(int id);
 
-  // Destroys every object and coroutine, clears hooks' state-free registries and resets the
-  // clock: a fresh world for tests and for a full restart. Scene and resource registrations stay.
+  // Destroys every object and coroutine, resets the clock and the input state: a fresh world for
+  // tests and for a full restart. Scene and resource registrations and frame hooks stay.
   static void Reset();
   static bool IsInFrame() { return inFrame_; }
 
