@@ -230,9 +230,18 @@ bool StoreSession::PutRecordsIfCurrent(int uid, std::string_view tokenHash,
     s.insert(s.find(") INSERT"), " FOR UPDATE");
     return s;
   }();
+  // Most saves replace a row that exists: try that first, with one look-up.
+  static const std::string update =
+      "UPDATE saves SET rec_user = COALESCE($2, rec_user), "
+      "rec_unit_card = COALESCE($3, rec_unit_card), rec_time = COALESCE($4, rec_time), "
+      "rec_cards = COALESCE($5, rec_cards), rec_quests = COALESCE($6, rec_quests), "
+      "rec_upgrades = COALESCE($7, rec_upgrades), updated_at = $8 "
+      "WHERE uid = $1 AND EXISTS (SELECT 1 FROM accounts a WHERE a.uid = $1 AND "
+      "a.session_hash = $9 AND a.banned = 0)";
   std::vector<SqlValue> params;
   if (!RecordParams(uid, records, now, params)) return false;
   params.emplace_back(std::string(tokenHash));
+  if (c_.dialect() == Dialect::Sqlite && Run(update, params).changes > 0) return true;
   return Run(c_.dialect() == Dialect::Postgres ? postgres : sqlite, params).changes > 0;
 }
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs the load tool against velmora-server on SQLite and on PostgreSQL, and beside each the
+# storage engine's own single-row durable commit rate, and prints the ratio.
+#   bench/server/run_load.sh [BUILD_DIR] [SECONDS] [CONNECTIONS] [ACCOUNTS]
+# PostgreSQL: VELMORA_TEST_PG_URL, or a throw-away cluster from scripts/pg-test-cluster.sh.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+seconds=${2:-10}
+connections=${3:-100}
+accounts=${4:-2000}
+server="$build/bin/velmora-server"
+load="$build/bench/velmora-load"
+for f in "$server" "$load"; do
+  [ -x "$f" ] || { echo "run_load: $f is missing; build velmora-server and velmora-load" >&2; exit 2; }
+done
+
+# On disk, not in memory: the point is what a durable commit costs.
+work=$(mktemp -d "${build}/load.XXXXXX")
+work=$(cd "$work" && pwd)
+pid=""
+own_cluster=0
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  [ "$own_cluster" = 1 ] && scripts/pg-test-cluster.sh stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_server() {  # args for velmora-server; sets pid and url
+  : >"$work/server.out"
+  "$server" --listen 127.0.0.1:0 "$@" >"$work/server.out" 2>"$work/server.log" &
+  pid=$!
+  for _ in $(seq 100); do
+    grep -q "listening on" "$work/server.out" && break
+    sleep 0.1
+  done
+  url=$(sed -n 's|.*listening on \(https*://[^/]*\)/.*|\1|p' "$work/server.out")
+  [ -n "$url" ] || { echo "run_load: the server did not start" >&2; cat "$work/server.log" >&2; exit 2; }
+}
+
+stop_server() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
+
+ratio() {  # saves/s, commits/s
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'
+}
+
+run() {  # name, server args..., then -- commit-rate args...
+  local name=$1
+  shift
+  local sargs=() rargs=()
+  while [ "$1" != "--" ]; do sargs+=("$1"); shift; done
+  shift
+  rargs=("$@")
+  echo "== $name: $accounts accounts, $connections connections, $seconds s"
+  start_server "${sargs[@]}"
+  "$load" --url "$url" --accounts "$accounts" --connections "$connections" --seconds "$seconds" \
+    | tee "$work/$name.load"
+  stop_server
+  "$load" commit-rate "${rargs[@]}" --seconds 5 | tee "$work/$name.rate"
+  local saves rate
+  saves=$(awk '/^saves\/s:/ { print $2 }' "$work/$name.load")
+  rate=$(awk -F': ' '/commits\/s/ { split($2, a, " "); print a[1] }' "$work/$name.rate")
+  echo "ratio: $(ratio "$saves" "$rate") (server saves/s over the engine's single-row commits/s)"
+  echo
+}
+
+run sqlite --data-dir "$work/sqlite" -- --data-dir "$work/sqlite-rate"
+
+if [ -z "${VELMORA_TEST_PG_URL:-}" ] && [ -x scripts/pg-test-cluster.sh ]; then
+  source scripts/pg-test-cluster.sh start
+  [ -n "${VELMORA_TEST_PG_URL:-}" ] && own_cluster=1
+fi
+if [ -n "${VELMORA_TEST_PG_URL:-}" ]; then
+  db="velmora_load_$$"
+  psql "$VELMORA_TEST_PG_URL" -qc "CREATE DATABASE $db" >/dev/null
+  pg_url=$(printf '%s' "$VELMORA_TEST_PG_URL" | sed "s|/postgres?|/$db?|")
+  run postgresql --db "$pg_url" -- --db "$pg_url"
+  psql "$VELMORA_TEST_PG_URL" -qc "DROP DATABASE $db" >/dev/null || true
+else
+  echo "== postgresql: no cluster available, skipped"
+fi
