@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "server/api/api_routes.h"
@@ -196,6 +198,13 @@ GameServer::~GameServer() { Stop(); }
 
 bool GameServer::Start(std::string* error) {
   Impl& m = *impl_;
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    m.http.reset();
+    m.core.reset();
+    m.store.reset();
+    return false;
+  };
   if (m.http) {
     if (error) *error = "already started";
     return false;
@@ -205,47 +214,30 @@ bool GameServer::Start(std::string* error) {
   if (!m.options.dbUrl.empty()) {
     so.url = m.options.dbUrl;
   } else {
-    if (m.options.dataDir.empty()) {
-      if (error) *error = "give a data folder or a database URL";
-      return false;
-    }
+    if (m.options.dataDir.empty()) return fail("give a data folder or a database URL");
     std::error_code ec;
     fs::create_directories(m.options.dataDir, ec);
-    if (ec) {
-      if (error) *error = "cannot create " + m.options.dataDir + ": " + ec.message();
-      return false;
-    }
+    if (ec) return fail("cannot create " + m.options.dataDir + ": " + ec.message());
     so.url = (fs::path(m.options.dataDir) / "velmora.db").string();
   }
   so.maxReaders = std::max(8, std::min(64, m.options.threads));
-  m.store = Store::Open(so, error);
-  if (!m.store) return false;
+  std::string storeError;
+  m.store = Store::Open(so, &storeError);
+  if (!m.store) return fail(storeError);
   m.core = std::make_unique<ServerCore>(*m.store, m.options.core);
 
   std::string assets = m.options.assetsDir.empty() ? FindAssetsDir() : m.options.assetsDir;
-  Outcome first = m.core->balance().PublishDefault((fs::path(assets) / "spec" / "balance.json").string());
-  if (!first.ok()) {
-    if (error) *error = first.msg;
-    m.core.reset();
-    m.store.reset();
-    return false;
-  }
+  Outcome first =
+      m.core->balance().PublishDefault((fs::path(assets) / "spec" / "balance.json").string());
+  if (!first.ok()) return fail(first.msg);
 
   if (!m.options.tlsCert.empty() || !m.options.tlsKey.empty()) {
-    if (m.options.tlsCert.empty() || m.options.tlsKey.empty()) {
-      if (error) *error = "HTTPS needs both a certificate and a key";
-      m.core.reset();
-      m.store.reset();
-      return false;
-    }
+    if (m.options.tlsCert.empty() || m.options.tlsKey.empty())
+      return fail("HTTPS needs both a certificate and a key");
     auto ssl = std::make_unique<httplib::SSLServer>(m.options.tlsCert.c_str(),
                                                     m.options.tlsKey.c_str());
-    if (!ssl->is_valid()) {
-      if (error) *error = "cannot load the certificate " + m.options.tlsCert + " or its key";
-      m.core.reset();
-      m.store.reset();
-      return false;
-    }
+    if (!ssl->is_valid())
+      return fail("cannot load the certificate " + m.options.tlsCert + " or its key");
     m.http = std::move(ssl);
     m.tls = true;
   } else {
@@ -256,24 +248,26 @@ bool GameServer::Start(std::string* error) {
   struct sigaction old {};
   if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) signal(SIGPIPE, SIG_IGN);
 
-  if (m.options.port == 0) {
+  if (m.options.port == 0)
     m.port = m.http->bind_to_any_port(m.options.host);
-  } else {
+  else
     m.port = m.http->bind_to_port(m.options.host, m.options.port) ? m.options.port : -1;
-  }
-  if (m.port <= 0) {
-    if (error)
-      *error = "cannot listen on " + m.options.host + ":" + std::to_string(m.options.port);
-    m.http.reset();
-    m.core.reset();
-    m.store.reset();
-    return false;
-  }
+  if (m.port <= 0)
+    return fail("cannot listen on " + m.options.host + ":" + std::to_string(m.options.port));
   // The library listens with a backlog of 5, which drops connections when a crowd of players
   // connects at once; widen it on the bound socket.
   if (m.listenSocket >= 0) ::listen(m.listenSocket, SOMAXCONN);
-  m.thread = std::thread([&m] { m.http->listen_after_bind(); });
-  while (!m.http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  m.thread = std::thread([&m, ended] {
+    m.http->listen_after_bind();
+    *ended = true;
+  });
+  while (!m.http->is_running() && !*ended)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (*ended) {
+    m.thread.join();
+    return fail("the server stopped as soon as it started");
+  }
   ServerLog::Info(std::string("serving ") + (m.tls ? "https" : "http") + " on " + m.options.host +
                   ":" + std::to_string(m.port) + " with " + m.store->description());
   return true;

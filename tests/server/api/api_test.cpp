@@ -512,3 +512,32 @@ INSTANTIATE_TEST_SUITE_P(Stores, ApiTest, ::testing::Values(Backend::Sqlite, Bac
                          velmora::test::BackendName);
 
 }  // namespace
+
+namespace {
+
+TEST(GameServerStart, RefusesWhatItCannotServe) {
+  velmora::test::TempDir data, emptyAssets;
+  GameServerOptions o;
+  o.port = 0;
+  o.threads = 4;
+  o.dataDir = data.str();
+  o.assetsDir = emptyAssets.str();
+  std::string error;
+  EXPECT_FALSE(GameServer(o).Start(&error));
+  EXPECT_NE(error.find("balance.json"), std::string::npos) << error;
+
+  o.assetsDir = velmora::test::AssetsDir();
+  GameServer first(o);
+  ASSERT_TRUE(first.Start(&error)) << error;
+  o.port = first.port();
+  EXPECT_FALSE(GameServer(o).Start(&error)) << "the port is taken";
+  EXPECT_NE(error.find("cannot listen"), std::string::npos) << error;
+
+  o.port = 0;
+  o.tlsCert = (data.path() / "missing.pem").string();
+  o.tlsKey = o.tlsCert;
+  EXPECT_FALSE(GameServer(o).Start(&error));
+  EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+}
+
+}  // namespace
