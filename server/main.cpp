@@ -2,4 +2,6 @@
 
 #include "server/server_command.h"
 
-int main(int argc, char** argv) { return server::RunServerCommand(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return server::RunServerCommand(argc, argv, std::cout, std::cerr);
+}

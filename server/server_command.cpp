@@ -39,11 +39,16 @@ bool ParseListen(const std::string& text, std::string* host, int* port) {
 }
 
 bool ParseLevel(const std::string& s, LogLevel* level) {
-  if (s == "debug") *level = LogLevel::Debug;
-  else if (s == "info") *level = LogLevel::Info;
-  else if (s == "warn") *level = LogLevel::Warn;
-  else if (s == "error") *level = LogLevel::Error;
-  else return false;
+  if (s == "debug")
+    *level = LogLevel::Debug;
+  else if (s == "info")
+    *level = LogLevel::Info;
+  else if (s == "warn")
+    *level = LogLevel::Warn;
+  else if (s == "error")
+    *level = LogLevel::Error;
+  else
+    return false;
   return true;
 }
 
@@ -115,15 +120,16 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   bool noAccessLog = false;
   app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 takes any free port")
       ->capture_default_str();
-  auto* dataOpt = app.add_option("--data-dir", options.dataDir,
-                                 "folder of the SQLite database velmora.db")
-                      ->capture_default_str();
+  auto* dataOpt =
+      app.add_option("--data-dir", options.dataDir, "folder of the SQLite database velmora.db")
+          ->capture_default_str();
   app.add_option("--db", options.dbUrl,
                  "postgresql://… to keep everything in PostgreSQL instead (put a password in "
                  "PGPASSWORD or ~/.pgpass, not in the URL)")
       ->excludes(dataOpt);
   auto* certOpt = app.add_option("--tls-cert", options.tlsCert, "certificate (PEM): serve HTTPS");
-  auto* keyOpt = app.add_option("--tls-key", options.tlsKey, "private key (PEM) of the certificate");
+  auto* keyOpt =
+      app.add_option("--tls-key", options.tlsKey, "private key (PEM) of the certificate");
   certOpt->needs(keyOpt);
   keyOpt->needs(certOpt);
   app.add_option("--assets", options.assetsDir,
@@ -139,19 +145,22 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   // Operations on the store; a running server sees their effect with its next request.
   CLI::App* admin = app.add_subcommand("admin", "operations on the server's data");
   AdminArgs a;
-  auto* adminData = admin->add_option("--data-dir", a.dataDir, "folder of velmora.db")
-                        ->capture_default_str();
+  auto* adminData =
+      admin->add_option("--data-dir", a.dataDir, "folder of velmora.db")->capture_default_str();
   admin->add_option("--db", a.db, "postgresql://… instead of a data folder")->excludes(adminData);
   admin->require_subcommand(1);
 
   std::string file;
-  CLI::App* publish = admin->add_subcommand("publish", "check a balance document and publish it "
-                                                       "as the next spec version");
+  CLI::App* publish = admin->add_subcommand("publish",
+                                            "check a balance document and publish it "
+                                            "as the next spec version");
   publish->add_option("FILE", file, "the balance document")->required();
 
   std::string onOff;
   CLI::App* maintenance = admin->add_subcommand("maintenance", "switch maintenance on or off");
-  maintenance->add_option("STATE", onOff, "on or off")->required()->check(CLI::IsMember({"on", "off"}));
+  maintenance->add_option("STATE", onOff, "on or off")
+      ->required()
+      ->check(CLI::IsMember({"on", "off"}));
 
   int number = 0;
   CLI::App* minVersion = admin->add_subcommand("min-version", "lowest app version that may play");
@@ -252,14 +261,14 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     return Report(core.config().SetLatestVersion(number), out, err,
                   "latest version " + std::to_string(number));
   if (nonStore->parsed())
-    return Report(core.config().SetNonStoreVersion(number, markAction == "mark"), out, err,
-                  "version " + std::to_string(number) +
-                      (markAction == "mark" ? " marked as not from the store"
-                                            : " no longer marked"));
+    return Report(
+        core.config().SetNonStoreVersion(number, markAction == "mark"), out, err,
+        "version " + std::to_string(number) +
+            (markAction == "mark" ? " marked as not from the store" : " no longer marked"));
   if (mailCmd->parsed()) {
     Result<int> r = core.postBox().Send(mail);
-    return Report(r.outcome, out, err, "mail " + std::to_string(r.value) + " sent to " +
-                                           std::to_string(mail.uid));
+    return Report(r.outcome, out, err,
+                  "mail " + std::to_string(r.value) + " sent to " + std::to_string(mail.uid));
   }
   if (ban->parsed())
     return Report(core.accounts().SetBanned(number, true), out, err,
@@ -275,7 +284,8 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
                   "config " + configKey + " set");
   }
   if (configUnset->parsed())
-    return Report(core.config().DeleteEntry(configKey), out, err, "config " + configKey + " removed");
+    return Report(core.config().DeleteEntry(configKey), out, err,
+                  "config " + configKey + " removed");
   if (configList->parsed()) {
     Result<ServerConfig> r = core.config().Config();
     if (!r.ok()) return Report(r.outcome, out, err, "");

@@ -175,14 +175,15 @@ int RunLoad(const std::string& url, int accounts, int connections, double second
           a.user.coin += 10;
           a.user.wave += 1;
           a.time.timeRewardT += 1.0;
-          SaveDataListRequest req(a.uid, {SaveUserRequest(a.uid, a.user),
-                                          SaveUnitCardRequest(a.uid, a.legion),
-                                          SaveTimeRequest(a.uid, a.time)});
+          SaveDataListRequest req(
+              a.uid, {SaveUserRequest(a.uid, a.user), SaveUnitCardRequest(a.uid, a.legion),
+                      SaveTimeRequest(a.uid, a.time)});
           std::string body = ToJson(req);
           headers = {{"Authorization", "Bearer " + a.token}};
           auto t0 = Clock::now();
           auto r = c->Post((base + "users/data/save").c_str(), headers, body, "application/json");
-          auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+          auto us =
+              std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
           EmptyResponse answer;
           if (!r || r->status != 200 || !FromJson(r->body, answer).ok() || answer.code != 200) {
             ++failures;
@@ -268,7 +269,8 @@ int RunCommitRate(const std::string& dataDir, const std::string& db, double seco
     c.reset();
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm"})
-      std::filesystem::remove(std::filesystem::path(dataDir) / (std::string("commit-rate.db") + suffix), ec);
+      std::filesystem::remove(
+          std::filesystem::path(dataDir) / (std::string("commit-rate.db") + suffix), ec);
   }
   return 0;
 }
@@ -282,7 +284,8 @@ int main(int argc, char** argv) {
   int accounts = 1000, connections = 100;
   double seconds = 10;
   app.add_option("--url", url, "the server, scheme host and port")->capture_default_str();
-  app.add_option("--accounts", accounts, "guest accounts to sign in")->capture_default_str()
+  app.add_option("--accounts", accounts, "guest accounts to sign in")
+      ->capture_default_str()
       ->check(CLI::PositiveNumber);
   app.add_option("--connections", connections, "connections saving at the same time")
       ->capture_default_str()

@@ -44,7 +44,8 @@ struct AuthLoginRequest : RequestBase {
 struct NickNameRequest : RequestBase {
   engine::NullableString nickname;
   NickNameRequest() = default;
-  NickNameRequest(int id, engine::NullableString name) : RequestBase(id), nickname(std::move(name)) {}
+  NickNameRequest(int id, engine::NullableString name)
+      : RequestBase(id), nickname(std::move(name)) {}
   template <class V>
   void Fields(V& v) {
     RequestBase::Fields(v);
@@ -74,7 +75,8 @@ struct UpdateWeeklyRankingRequest : RequestBase {
 struct SearchWeeklyRankingRequest : RequestBase {
   engine::NullableString key;
   SearchWeeklyRankingRequest() = default;
-  SearchWeeklyRankingRequest(int id, engine::NullableString k) : RequestBase(id), key(std::move(k)) {}
+  SearchWeeklyRankingRequest(int id, engine::NullableString k)
+      : RequestBase(id), key(std::move(k)) {}
   template <class V>
   void Fields(V& v) {
     RequestBase::Fields(v);
@@ -85,7 +87,7 @@ struct SearchWeeklyRankingRequest : RequestBase {
 struct UpdateDailyRankingRequest : RequestBase {
   engine::NullableString key;
   double score = 0.0;
-  int update = 0;   // 1 when data carries a RankInfo
+  int update = 0;  // 1 when data carries a RankInfo
   int day = 0;
   int listing = 0;  // 1 when the answer should carry the top entries
   std::optional<RankInfo> data;
@@ -106,7 +108,8 @@ struct UpdateDailyRankingRequest : RequestBase {
 struct SearchDailyRankingRequest : RequestBase {
   engine::NullableString key;
   SearchDailyRankingRequest() = default;
-  SearchDailyRankingRequest(int id, engine::NullableString k) : RequestBase(id), key(std::move(k)) {}
+  SearchDailyRankingRequest(int id, engine::NullableString k)
+      : RequestBase(id), key(std::move(k)) {}
   template <class V>
   void Fields(V& v) {
     RequestBase::Fields(v);

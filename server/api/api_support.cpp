@@ -9,12 +9,18 @@ int HttpStatusOf(Verdict v) {
   switch (v) {
     case Verdict::Ok:
     case Verdict::Superseded:
-    case Verdict::Refused: return 200;
-    case Verdict::BadRequest: return 400;
-    case Verdict::NoSession: return 401;
-    case Verdict::Forbidden: return 403;
-    case Verdict::NotFound: return 404;
-    case Verdict::Failed: return 500;
+    case Verdict::Refused:
+      return 200;
+    case Verdict::BadRequest:
+      return 400;
+    case Verdict::NoSession:
+      return 401;
+    case Verdict::Forbidden:
+      return 403;
+    case Verdict::NotFound:
+      return 404;
+    case Verdict::Failed:
+      return 500;
   }
   return 500;
 }

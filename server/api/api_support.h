@@ -6,6 +6,7 @@
 
 #include "engine/json/json.h"
 #include "game/online/response_records.h"
+#include "server/api/api_routes.h"
 #include "server/api/api_types.h"
 #include "server/core/outcome.h"
 #include "server/core/server_core.h"
@@ -62,6 +63,21 @@ std::optional<Caller> SignedIn(ServerCore& core, const ApiRequest& req, T& body,
     return std::nullopt;
   }
   return std::move(who.value);
+}
+
+// An endpoint for signed-in callers: handle(caller, body) runs once SignedIn let the request
+// through, and its answer is logged with the caller's uid.
+template <class Body, class Handle>
+Endpoint ForCaller(ServerCore& core, Handle handle, bool allowNoId = false) {
+  return [&core, handle, allowNoId](const ApiRequest& req) {
+    Body body;
+    ApiResponse refused;
+    std::optional<Caller> who = SignedIn(core, req, body, refused, allowNoId);
+    if (!who) return refused;
+    ApiResponse out = handle(*who, body);
+    out.uid = who->uid;
+    return out;
+  };
 }
 
 int HttpStatusOf(Verdict v);

@@ -9,8 +9,8 @@ namespace server {
 
 ApiResponse BalanceDocumentReply(ServerCore& core, std::string_view versionText) {
   int version = 0;
-  auto [end, ec] = std::from_chars(versionText.data(), versionText.data() + versionText.size(),
-                                   version);
+  auto [end, ec] =
+      std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
   if (ec != std::errc() || end != versionText.data() + versionText.size() || version < 0)
     return Reply(Outcome::NotFound("no such balance document"));
   Result<std::optional<std::string>> doc = core.balance().Document(version);

@@ -1,7 +1,6 @@
 #include "server/api/game_server.h"
 
 #include <httplib.h>
-
 #include <signal.h>
 #include <sys/socket.h>
 
@@ -76,16 +75,16 @@ struct GameServer::Impl {
   void Log(const httplib::Request& req, const httplib::Response& res) {
     double seconds = 0;
     if (tTrace.started)
-      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tTrace.start)
-                    .count();
+      seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - tTrace.start).count();
     metrics.Record(MetricPath(req), res.status, seconds);
     if (options.accessLog && ServerLog::Enabled(LogLevel::Info)) {
       char ms[32];
       std::snprintf(ms, sizeof ms, "%.2f", seconds * 1000.0);
       // The path only, never the query or the headers: they could carry a token.
       std::string line = "access " + req.method + " " + req.path + " " +
-                         std::to_string(res.status) + " " + ms + "ms uid=" +
-                         (tTrace.uid ? std::to_string(tTrace.uid) : std::string("-"));
+                         std::to_string(res.status) + " " + ms +
+                         "ms uid=" + (tTrace.uid ? std::to_string(tTrace.uid) : std::string("-"));
       ServerLog::Info(line);
     }
     tTrace = RequestTrace{};
@@ -165,10 +164,13 @@ struct GameServer::Impl {
       std::string extra =
           "# HELP velmora_store_transactions_total Write transactions committed.\n"
           "# TYPE velmora_store_transactions_total counter\n"
-          "velmora_store_transactions_total " + std::to_string(st.transactions) + "\n"
+          "velmora_store_transactions_total " +
+          std::to_string(st.transactions) +
+          "\n"
           "# HELP velmora_store_writes_total Writes committed (several share a transaction).\n"
           "# TYPE velmora_store_writes_total counter\n"
-          "velmora_store_writes_total " + std::to_string(st.writes) + "\n";
+          "velmora_store_writes_total " +
+          std::to_string(st.writes) + "\n";
       res.set_content(metrics.Text(extra), "text/plain; version=0.0.4");
     });
     // Answers that httplib makes itself (unknown path, body too large) get the same envelope
@@ -180,13 +182,14 @@ struct GameServer::Impl {
                                             : "the request cannot be served";
       res.set_content(ErrorBody(res.status, msg), "application/json");
     });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& res,
-                               std::exception_ptr) {
-      ServerLog::Error("a request handler failed unexpectedly");
-      res.status = 500;
-      res.set_content(ErrorBody(500, "internal error"), "application/json");
-    });
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
+    s.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+          ServerLog::Error("a request handler failed unexpectedly");
+          res.status = 500;
+          res.set_content(ErrorBody(500, "internal error"), "application/json");
+        });
+    s.set_logger(
+        [this](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
   }
 };
 
@@ -194,7 +197,9 @@ GameServer::GameServer(GameServerOptions options) : impl_(std::make_unique<Impl>
   impl_->options = std::move(options);
 }
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+  Stop();
+}
 
 bool GameServer::Start(std::string* error) {
   Impl& m = *impl_;
@@ -234,8 +239,8 @@ bool GameServer::Start(std::string* error) {
   if (!m.options.tlsCert.empty() || !m.options.tlsKey.empty()) {
     if (m.options.tlsCert.empty() || m.options.tlsKey.empty())
       return fail("HTTPS needs both a certificate and a key");
-    auto ssl = std::make_unique<httplib::SSLServer>(m.options.tlsCert.c_str(),
-                                                    m.options.tlsKey.c_str());
+    auto ssl =
+        std::make_unique<httplib::SSLServer>(m.options.tlsCert.c_str(), m.options.tlsKey.c_str());
     if (!ssl->is_valid())
       return fail("cannot load the certificate " + m.options.tlsCert + " or its key");
     m.http = std::move(ssl);
@@ -283,16 +288,22 @@ void GameServer::Stop() {
   m.store.reset();
 }
 
-bool GameServer::running() const { return impl_->http && impl_->http->is_running(); }
-int GameServer::port() const { return impl_->port; }
+bool GameServer::running() const {
+  return impl_->http && impl_->http->is_running();
+}
+int GameServer::port() const {
+  return impl_->port;
+}
 
 std::string GameServer::baseUrl() const {
   std::string host = impl_->options.host;
   if (host.find(':') != std::string::npos) host = "[" + host + "]";
-  return std::string(impl_->tls ? "https://" : "http://") + host + ":" + std::to_string(impl_->port) +
-         kBasePath;
+  return std::string(impl_->tls ? "https://" : "http://") + host + ":" +
+         std::to_string(impl_->port) + kBasePath;
 }
 
-ServerCore& GameServer::core() { return *impl_->core; }
+ServerCore& GameServer::core() {
+  return *impl_->core;
+}
 
 }  // namespace server

@@ -12,10 +12,10 @@ class Store;
 
 struct GameServerOptions {
   std::string host = "127.0.0.1";
-  int port = 7350;        // 0: any free port (see GameServer::port)
-  std::string dataDir;    // the SQLite file velmora.db lives here unless dbUrl is set
-  std::string dbUrl;      // postgresql://… to use PostgreSQL
-  std::string tlsCert;    // both set: HTTPS
+  int port = 7350;      // 0: any free port (see GameServer::port)
+  std::string dataDir;  // the SQLite file velmora.db lives here unless dbUrl is set
+  std::string dbUrl;    // postgresql://… to use PostgreSQL
+  std::string tlsCert;  // both set: HTTPS
   std::string tlsKey;
   std::string assetsDir;  // where spec/balance.json, the first balance document, is found
   int threads = 256;      // connections served at the same time
@@ -41,8 +41,8 @@ class GameServer {
   void Stop();
 
   bool running() const;
-  int port() const;              // the bound port once started
-  std::string baseUrl() const;   // "http://127.0.0.1:PORT/tallowmere/"
+  int port() const;             // the bound port once started
+  std::string baseUrl() const;  // "http://127.0.0.1:PORT/tallowmere/"
   ServerCore& core();
 
  private:

@@ -4,13 +4,10 @@
 namespace server {
 
 void AddLogsApi(ApiRoutes& routes, ServerCore& core) {
-  routes.Add("logs/custom", [&core](const ApiRequest& req) {
-    OpenPackLogRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return Reply(core.logs().Record(*who, body), who->uid);
-  });
+  routes.Add("logs/custom",
+             ForCaller<OpenPackLogRequest>(core, [&core](const Caller& who, OpenPackLogRequest& b) {
+               return Reply(core.logs().Record(who, b));
+             }));
 }
 
 }  // namespace server

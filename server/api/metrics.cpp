@@ -42,8 +42,8 @@ std::string Metrics::Text(std::string_view extra) const {
     out += "velmora_http_request_duration_seconds_bucket{" + label + ",le=\"+Inf\"} " +
            std::to_string(h.count) + "\n";
     out += "velmora_http_request_duration_seconds_sum{" + label + "} " + Number(h.sum) + "\n";
-    out += "velmora_http_request_duration_seconds_count{" + label + "} " +
-           std::to_string(h.count) + "\n";
+    out += "velmora_http_request_duration_seconds_count{" + label + "} " + std::to_string(h.count) +
+           "\n";
   }
   out += extra;
   return out;

@@ -4,20 +4,16 @@
 namespace server {
 
 void AddPostBoxApi(ApiRoutes& routes, ServerCore& core) {
-  routes.Add("postbox/list", [&core](const ApiRequest& req) {
-    PostBoxRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return ReplyResult<PostBoxResponse>(core.postBox().List(*who), who->uid);
-  });
-  routes.Add("postbox/reward", [&core](const ApiRequest& req) {
-    PostBoxRewardRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return ReplyResult<PostBoxRewardResponse>(core.postBox().Claim(*who, body.post_id), who->uid);
-  });
+  PostBoxService& box = core.postBox();
+  routes.Add("postbox/list",
+             ForCaller<PostBoxRequest>(core, [&box](const Caller& who, PostBoxRequest&) {
+               return ReplyResult<PostBoxResponse>(box.List(who));
+             }));
+  routes.Add(
+      "postbox/reward",
+      ForCaller<PostBoxRewardRequest>(core, [&box](const Caller& who, PostBoxRewardRequest& b) {
+        return ReplyResult<PostBoxRewardResponse>(box.Claim(who, b.post_id));
+      }));
 }
 
 }  // namespace server

@@ -4,44 +4,36 @@
 namespace server {
 
 void AddRankingsApi(ApiRoutes& routes, ServerCore& core) {
-  routes.Add("rankings/weekly", [&core](const ApiRequest& req) {
-    UpdateWeeklyRankingRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return ReplyResult<WeeklyRankingResponse>(core.rankings().UpdateWeekly(*who, body), who->uid);
-  });
-  routes.Add("rankings/weekly/search", [&core](const ApiRequest& req) {
-    SearchWeeklyRankingRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return ReplyResult<WeeklyRankingResponse>(core.rankings().SearchWeekly(*who, body.key.str()),
-                                              who->uid);
-  });
-  routes.Add("rankings/weekly/number", [&core](const ApiRequest& req) {
-    // The game sends this one without its id.
-    RequestBase body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused, /*allowNoId=*/true);
-    if (!who) return refused;
-    return ReplyData<WeekNumberResponse>(core.rankings().Numbers(), who->uid);
-  });
-  routes.Add("rankings/daily", [&core](const ApiRequest& req) {
-    UpdateDailyRankingRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return ReplyResult<DailyRankingResponse>(core.rankings().UpdateDaily(*who, body), who->uid);
-  });
-  routes.Add("rankings/daily/search", [&core](const ApiRequest& req) {
-    SearchDailyRankingRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return ReplyResult<DailyRankingResponse>(core.rankings().SearchDaily(*who, body.key.str()),
-                                             who->uid);
-  });
+  RankingService& rankings = core.rankings();
+  routes.Add("rankings/weekly",
+             ForCaller<UpdateWeeklyRankingRequest>(
+                 core, [&rankings](const Caller& who, UpdateWeeklyRankingRequest& b) {
+                   return ReplyResult<WeeklyRankingResponse>(rankings.UpdateWeekly(who, b));
+                 }));
+  routes.Add(
+      "rankings/weekly/search",
+      ForCaller<SearchWeeklyRankingRequest>(
+          core, [&rankings](const Caller& who, SearchWeeklyRankingRequest& b) {
+            return ReplyResult<WeeklyRankingResponse>(rankings.SearchWeekly(who, b.key.str()));
+          }));
+  // The game sends this one without its id.
+  routes.Add("rankings/weekly/number",
+             ForCaller<RequestBase>(
+                 core,
+                 [&rankings](const Caller&, RequestBase&) {
+                   return ReplyData<WeekNumberResponse>(rankings.Numbers());
+                 },
+                 /*allowNoId=*/true));
+  routes.Add("rankings/daily",
+             ForCaller<UpdateDailyRankingRequest>(
+                 core, [&rankings](const Caller& who, UpdateDailyRankingRequest& b) {
+                   return ReplyResult<DailyRankingResponse>(rankings.UpdateDaily(who, b));
+                 }));
+  routes.Add("rankings/daily/search",
+             ForCaller<SearchDailyRankingRequest>(
+                 core, [&rankings](const Caller& who, SearchDailyRankingRequest& b) {
+                   return ReplyResult<DailyRankingResponse>(rankings.SearchDaily(who, b.key.str()));
+                 }));
 }
 
 }  // namespace server

@@ -4,27 +4,17 @@
 namespace server {
 
 void AddUsersApi(ApiRoutes& routes, ServerCore& core) {
-  routes.Add("users/lobby", [&core](const ApiRequest& req) {
-    RequestBase body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return ReplyResult<LobbyInfoResponse>(core.saves().Lobby(*who), who->uid);
-  });
-  routes.Add("users/data/save", [&core](const ApiRequest& req) {
-    SaveDataListRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return Reply(core.saves().Save(*who, body.data_list), who->uid);
-  });
-  routes.Add("users/nickname/save", [&core](const ApiRequest& req) {
-    NickNameRequest body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused);
-    if (!who) return refused;
-    return Reply(core.accounts().SetNickname(*who, body.nickname.str()), who->uid);
-  });
+  routes.Add("users/lobby", ForCaller<RequestBase>(core, [&core](const Caller& who, RequestBase&) {
+               return ReplyResult<LobbyInfoResponse>(core.saves().Lobby(who));
+             }));
+  routes.Add("users/data/save", ForCaller<SaveDataListRequest>(
+                                    core, [&core](const Caller& who, SaveDataListRequest& b) {
+                                      return Reply(core.saves().Save(who, b.data_list));
+                                    }));
+  routes.Add("users/nickname/save",
+             ForCaller<NickNameRequest>(core, [&core](const Caller& who, NickNameRequest& b) {
+               return Reply(core.accounts().SetNickname(who, b.nickname.str()));
+             }));
 }
 
 }  // namespace server

@@ -22,7 +22,8 @@ Result<PublishResult> BalanceCatalogue::Publish(std::string_view text) {
   }
   std::optional<int> version;
   int64_t now = ctx_.Now();
-  StoreStatus st = ctx_.store().Write([&](StoreSession& s) { version = s.PublishBalance(text, now); });
+  StoreStatus st =
+      ctx_.store().Write([&](StoreSession& s) { version = s.PublishBalance(text, now); });
   if (!st || !version) {
     out.outcome = Outcome::Failed("not published: " + st.error);
     return out;
@@ -37,8 +38,8 @@ Outcome BalanceCatalogue::PublishDefault(const std::string& path) {
   if (!st) return Outcome::Failed(st.error);
   if (current) return Outcome::Ok();
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Outcome::NotFound("no balance document is published and " + path +
-                                    " cannot be read");
+  if (!in)
+    return Outcome::NotFound("no balance document is published and " + path + " cannot be read");
   std::ostringstream ss;
   ss << in.rdbuf();
   std::string text = ss.str();
@@ -52,7 +53,8 @@ Outcome BalanceCatalogue::PublishDefault(const std::string& path) {
 
 Result<std::optional<std::string>> BalanceCatalogue::Document(int version) {
   Result<std::optional<std::string>> out;
-  StoreStatus st = ctx_.store().Read([&](StoreSession& s) { out.value = s.BalanceDocument(version); });
+  StoreStatus st =
+      ctx_.store().Read([&](StoreSession& s) { out.value = s.BalanceDocument(version); });
   if (!st)
     out.outcome = Outcome::Failed(st.error);
   else if (!out.value)

@@ -3,7 +3,9 @@
 namespace server {
 namespace {
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Civil date of a day count since 1970-01-01 (proleptic Gregorian).
 void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {

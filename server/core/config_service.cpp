@@ -75,8 +75,12 @@ Outcome ConfigService::PutSetting(std::string_view name, std::string value) {
   return st ? Outcome::Ok() : Outcome::Failed(st.error);
 }
 
-Outcome ConfigService::SetMaintenance(bool on) { return PutSetting(kMaintenance, on ? "1" : "0"); }
-Outcome ConfigService::SetMinVersion(int v) { return PutSetting(kMinVersion, std::to_string(v)); }
+Outcome ConfigService::SetMaintenance(bool on) {
+  return PutSetting(kMaintenance, on ? "1" : "0");
+}
+Outcome ConfigService::SetMinVersion(int v) {
+  return PutSetting(kMinVersion, std::to_string(v));
+}
 Outcome ConfigService::SetLatestVersion(int v) {
   return PutSetting(kLatestVersion, std::to_string(v));
 }
@@ -91,7 +95,8 @@ Outcome ConfigService::PutEntry(const std::string& key, const std::string& value
                                 std::optional<std::string> filter,
                                 std::optional<std::string> type) {
   if (key.empty()) return Outcome::Bad("a configuration key cannot be empty");
-  StoreStatus st = ctx_.store().Write([&](StoreSession& s) { s.PutConfig(key, value, filter, type); });
+  StoreStatus st =
+      ctx_.store().Write([&](StoreSession& s) { s.PutConfig(key, value, filter, type); });
   return st ? Outcome::Ok() : Outcome::Failed(st.error);
 }
 

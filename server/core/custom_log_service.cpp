@@ -11,8 +11,8 @@ Outcome CustomLogService::Record(const Caller& caller, const OpenPackLogRequest&
   if (!req.logs) return Outcome::Refused(Code::LogInvalid, "logs is missing");
   std::string body = engine::json::ToJson(*req.logs);
   int64_t now = ctx_.Now();
-  StoreStatus st = ctx_.store().Write(
-      [&](StoreSession& s) { s.InsertLog(caller.uid, category, body, now); });
+  StoreStatus st =
+      ctx_.store().Write([&](StoreSession& s) { s.InsertLog(caller.uid, category, body, now); });
   return st ? Outcome::Ok() : Outcome::Failed("log not stored: " + st.error);
 }
 

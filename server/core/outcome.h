@@ -15,7 +15,7 @@ enum class Verdict {
   Superseded,  // a later sign-in replaced this token; nothing was changed
   Refused,     // understood and declined; code says why
   NotFound,
-  Failed,      // the server could not do it (storage failure)
+  Failed,  // the server could not do it (storage failure)
 };
 
 struct Outcome {

@@ -112,8 +112,8 @@ Result<LobbyInfo> SaveService::Lobby(const Caller& caller) {
     if (r.category == SaveCategory::Upgrades) Load(r.data, data.upgrades, caller.uid, r.category);
   }
   out.value.UserData = std::move(data);
-  out.value.nickname = account->nickname ? engine::NullableString(*account->nickname)
-                                         : engine::NullableString();
+  out.value.nickname =
+      account->nickname ? engine::NullableString(*account->nickname) : engine::NullableString();
   out.value.weekNumber = WeekNumber(now);
   out.value.existsPost = mail ? 1 : 0;
   return out;

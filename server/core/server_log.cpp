@@ -38,10 +38,14 @@ std::string Timestamp() {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "DEBUG";
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warn: return "WARN";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Debug:
+      return "DEBUG";
+    case LogLevel::Info:
+      return "INFO";
+    case LogLevel::Warn:
+      return "WARN";
+    case LogLevel::Error:
+      return "ERROR";
   }
   return "INFO";
 }
@@ -51,9 +55,13 @@ void ServerLog::SetSink(Sink sink) {
   State().sink = std::move(sink);
 }
 
-void ServerLog::SetLevel(LogLevel level) { State().level = static_cast<int>(level); }
+void ServerLog::SetLevel(LogLevel level) {
+  State().level = static_cast<int>(level);
+}
 
-bool ServerLog::Enabled(LogLevel level) { return static_cast<int>(level) >= State().level; }
+bool ServerLog::Enabled(LogLevel level) {
+  return static_cast<int>(level) >= State().level;
+}
 
 void ServerLog::Write(LogLevel level, std::string_view message) {
   if (!Enabled(level)) return;

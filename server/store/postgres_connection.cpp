@@ -89,7 +89,9 @@ bool PostgresConnection::Setup(std::string* error) {
   return r.ok;
 }
 
-PostgresConnection::~PostgresConnection() { PQfinish(conn_); }
+PostgresConnection::~PostgresConnection() {
+  PQfinish(conn_);
+}
 
 bool PostgresConnection::EnsureOpen() {
   if (PQstatus(conn_) == CONNECTION_OK) return true;

@@ -18,8 +18,8 @@ struct SqlRow {
   std::vector<SqlValue> cols;
 
   bool IsNull(size_t i) const;
-  int64_t Int(size_t i) const;     // 0 for null
-  double Double(size_t i) const;   // 0 for null
+  int64_t Int(size_t i) const;       // 0 for null
+  double Double(size_t i) const;     // 0 for null
   std::string Text(size_t i) const;  // "" for null
   std::optional<std::string> OptText(size_t i) const;
 };

@@ -13,15 +13,17 @@ std::string ToSqlitePlaceholders(std::string_view sql) {
   return out;
 }
 
-std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "no database"; }
+std::string ErrorText(sqlite3* db) {
+  return db ? sqlite3_errmsg(db) : "no database";
+}
 
 }  // namespace
 
 std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, bool readOnly,
                                                          std::string* error) {
   sqlite3* db = nullptr;
-  int flags = SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY
-                                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  int flags = SQLITE_OPEN_NOMUTEX |
+              (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     if (error) *error = "cannot open " + path + ": " + ErrorText(db);
@@ -51,8 +53,8 @@ sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql, std::string* error
   if (auto it = statements_.find(key); it != statements_.end()) return it->second;
   std::string text = ToSqlitePlaceholders(sql);
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                         &stmt, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
+                         SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
     *error = ErrorText(db_);
     return nullptr;
   }

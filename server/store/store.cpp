@@ -34,7 +34,9 @@ Store::Store(Dialect dialect, std::string description, const StoreOptions& optio
   if (options_.committers < 1 || dialect_ == Dialect::Sqlite) options_.committers = 1;
 }
 
-Store::~Store() { Shutdown(); }
+Store::~Store() {
+  Shutdown();
+}
 
 void Store::Shutdown() {
   {
@@ -286,7 +288,9 @@ void SqliteStore::CheckpointLoop() {
 PostgresStore::PostgresStore(std::string url, const StoreOptions& options)
     : Store(Dialect::Postgres, "postgresql " + RedactUrl(url), options), url_(std::move(url)) {}
 
-PostgresStore::~PostgresStore() { Shutdown(); }
+PostgresStore::~PostgresStore() {
+  Shutdown();
+}
 
 std::unique_ptr<SqlConnection> PostgresStore::Connect(bool readOnly, std::string* error) {
   return PostgresConnection::Open(url_, readOnly, error);

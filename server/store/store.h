@@ -24,8 +24,8 @@ struct StoreStatus {
 struct StoreOptions {
   // "postgresql://…" (or "postgres://…") for PostgreSQL; anything else is a SQLite file path.
   std::string url;
-  int maxReaders = 32;       // pooled read connections
-  int maxBatch = 512;        // writes committed together at most
+  int maxReaders = 32;  // pooled read connections
+  int maxBatch = 512;   // writes committed together at most
   // Committers working side by side, each with its own connection (PostgreSQL only: SQLite
   // has one writer).
   int committers = 4;

@@ -6,8 +6,12 @@ namespace {
 SqlValue Opt(const std::optional<std::string>& s) {
   return s ? SqlValue(*s) : SqlValue(std::monostate{});
 }
-SqlValue Text(std::string_view s) { return SqlValue(std::string(s)); }
-SqlValue Int(int64_t v) { return SqlValue(v); }
+SqlValue Text(std::string_view s) {
+  return SqlValue(std::string(s));
+}
+SqlValue Int(int64_t v) {
+  return SqlValue(v);
+}
 
 std::optional<int64_t> OptInt(const SqlRow& r, size_t i) {
   if (r.IsNull(i)) return std::nullopt;
@@ -100,9 +104,9 @@ std::optional<AccountRow> StoreSession::GetAccount(int uid, bool lock) {
 
 std::optional<int> StoreSession::CreateAccount(std::string_view platform, std::string_view authKey,
                                                int64_t now) {
-  SqlResult r = Run(
-      "INSERT INTO accounts (platform, auth_key, created_at) VALUES ($1, $2, $3) RETURNING uid",
-      {Text(platform), Text(authKey), Int(now)});
+  SqlResult r =
+      Run("INSERT INTO accounts (platform, auth_key, created_at) VALUES ($1, $2, $3) RETURNING uid",
+          {Text(platform), Text(authKey), Int(now)});
   if (r.rows.empty()) return std::nullopt;
   return static_cast<int>(r.rows[0].Int(0));
 }
@@ -117,10 +121,10 @@ void StoreSession::StartSession(int uid, std::string_view tokenHash, std::string
 }
 
 std::optional<SessionRow> StoreSession::FindSession(std::string_view tokenHash) {
-  SqlResult r = Run(
-      "SELECT s.uid, CASE WHEN a.session_hash = s.token_hash THEN 1 ELSE 0 END, a.banned "
-      "FROM sessions s JOIN accounts a ON a.uid = s.uid WHERE s.token_hash = $1",
-      {Text(tokenHash)});
+  SqlResult r =
+      Run("SELECT s.uid, CASE WHEN a.session_hash = s.token_hash THEN 1 ELSE 0 END, a.banned "
+          "FROM sessions s JOIN accounts a ON a.uid = s.uid WHERE s.token_hash = $1",
+          {Text(tokenHash)});
   if (r.rows.empty()) return std::nullopt;
   SessionRow s;
   s.uid = static_cast<int>(r.rows[0].Int(0));
@@ -162,8 +166,8 @@ int64_t StoreSession::AccountCount() {
 // ---- records
 
 namespace {
-constexpr std::string_view kRecordCategories[] = {"user",   "unit_card", "time",
-                                                  "cards",  "quests",    "upgrades"};
+constexpr std::string_view kRecordCategories[] = {"user",  "unit_card", "time",
+                                                  "cards", "quests",    "upgrades"};
 constexpr size_t kRecordCount = std::size(kRecordCategories);
 
 int RecordIndex(std::string_view category) {
@@ -246,10 +250,10 @@ bool StoreSession::PutRecordsIfCurrent(int uid, std::string_view tokenHash,
 }
 
 std::vector<RecordRow> StoreSession::Records(int uid) {
-  SqlResult r = Run(
-      "SELECT rec_user, rec_unit_card, rec_time, rec_cards, rec_quests, rec_upgrades "
-      "FROM saves WHERE uid = $1",
-      {Int(uid)});
+  SqlResult r =
+      Run("SELECT rec_user, rec_unit_card, rec_time, rec_cards, rec_quests, rec_upgrades "
+          "FROM saves WHERE uid = $1",
+          {Int(uid)});
   std::vector<RecordRow> out;
   if (r.rows.empty()) return out;
   for (size_t i = 0; i < kRecordCount; ++i)
@@ -261,10 +265,10 @@ std::vector<RecordRow> StoreSession::Records(int uid) {
 // ---- rankings
 
 std::optional<ScoreRow> StoreSession::GetScore(const Board& b, int uid) {
-  SqlResult r = Run(
-      "SELECT uid, score, info, updated_at FROM scores "
-      "WHERE board = $1 AND rank_key = $2 AND period = $3 AND uid = $4",
-      {Text(b.board), Text(b.key), Int(b.period), Int(uid)});
+  SqlResult r =
+      Run("SELECT uid, score, info, updated_at FROM scores "
+          "WHERE board = $1 AND rank_key = $2 AND period = $3 AND uid = $4",
+          {Text(b.board), Text(b.key), Int(b.period), Int(uid)});
   if (r.rows.empty()) return std::nullopt;
   ScoreRow s;
   s.uid = static_cast<int>(r.rows[0].Int(0));
@@ -284,29 +288,29 @@ void StoreSession::PutScore(const Board& b, const ScoreRow& row) {
 }
 
 int64_t StoreSession::CountScores(const Board& b) {
-  SqlResult r = Run(
-      "SELECT COUNT(*) FROM scores s JOIN accounts a ON a.uid = s.uid "
-      "WHERE s.board = $1 AND s.rank_key = $2 AND s.period = $3 AND a.banned = 0",
-      {Text(b.board), Text(b.key), Int(b.period)});
+  SqlResult r =
+      Run("SELECT COUNT(*) FROM scores s JOIN accounts a ON a.uid = s.uid "
+          "WHERE s.board = $1 AND s.rank_key = $2 AND s.period = $3 AND a.banned = 0",
+          {Text(b.board), Text(b.key), Int(b.period)});
   return r.rows.empty() ? 0 : r.rows[0].Int(0);
 }
 
 int64_t StoreSession::CountAbove(const Board& b, double score) {
-  SqlResult r = Run(
-      "SELECT COUNT(*) FROM scores s JOIN accounts a ON a.uid = s.uid "
-      "WHERE s.board = $1 AND s.rank_key = $2 AND s.period = $3 AND a.banned = 0 "
-      "AND s.score > $4",
-      {Text(b.board), Text(b.key), Int(b.period), SqlValue(score)});
+  SqlResult r =
+      Run("SELECT COUNT(*) FROM scores s JOIN accounts a ON a.uid = s.uid "
+          "WHERE s.board = $1 AND s.rank_key = $2 AND s.period = $3 AND a.banned = 0 "
+          "AND s.score > $4",
+          {Text(b.board), Text(b.key), Int(b.period), SqlValue(score)});
   return r.rows.empty() ? 0 : r.rows[0].Int(0);
 }
 
 std::vector<ScoreRow> StoreSession::TopScores(const Board& b, int limit) {
-  SqlResult r = Run(
-      "SELECT s.uid, s.score, s.info, s.updated_at, a.nickname "
-      "FROM scores s JOIN accounts a ON a.uid = s.uid "
-      "WHERE s.board = $1 AND s.rank_key = $2 AND s.period = $3 AND a.banned = 0 "
-      "ORDER BY s.score DESC, s.updated_at ASC, s.uid ASC LIMIT $4",
-      {Text(b.board), Text(b.key), Int(b.period), Int(limit)});
+  SqlResult r =
+      Run("SELECT s.uid, s.score, s.info, s.updated_at, a.nickname "
+          "FROM scores s JOIN accounts a ON a.uid = s.uid "
+          "WHERE s.board = $1 AND s.rank_key = $2 AND s.period = $3 AND a.banned = 0 "
+          "ORDER BY s.score DESC, s.updated_at ASC, s.uid ASC LIMIT $4",
+          {Text(b.board), Text(b.key), Int(b.period), Int(limit)});
   std::vector<ScoreRow> out;
   for (const SqlRow& row : r.rows) {
     ScoreRow s;
@@ -334,10 +338,9 @@ std::optional<int> StoreSession::InsertMail(const MailRow& m) {
 }
 
 std::vector<MailRow> StoreSession::OpenMails(int uid, int64_t now, int limit) {
-  static const std::string sql =
-      std::string(kMailColumns) +
-      "WHERE uid = $1 AND claimed_at IS NULL AND expire_time > $2 "
-      "ORDER BY post_id DESC LIMIT $3";
+  static const std::string sql = std::string(kMailColumns) +
+                                 "WHERE uid = $1 AND claimed_at IS NULL AND expire_time > $2 "
+                                 "ORDER BY post_id DESC LIMIT $3";
   SqlResult r = Run(sql, {Int(uid), Int(now), Int(limit)});
   std::vector<MailRow> out;
   for (const SqlRow& row : r.rows) out.push_back(ToMail(row));
@@ -345,9 +348,9 @@ std::vector<MailRow> StoreSession::OpenMails(int uid, int64_t now, int limit) {
 }
 
 bool StoreSession::HasOpenMail(int uid, int64_t now) {
-  SqlResult r = Run(
-      "SELECT 1 FROM mails WHERE uid = $1 AND claimed_at IS NULL AND expire_time > $2 LIMIT 1",
-      {Int(uid), Int(now)});
+  SqlResult r =
+      Run("SELECT 1 FROM mails WHERE uid = $1 AND claimed_at IS NULL AND expire_time > $2 LIMIT 1",
+          {Int(uid), Int(now)});
   return !r.rows.empty();
 }
 
@@ -369,8 +372,8 @@ std::vector<ConfigRow> StoreSession::ConfigEntries() {
   SqlResult r = Run("SELECT id, key, value, filter_text, type FROM config_entries ORDER BY id");
   std::vector<ConfigRow> out;
   for (const SqlRow& row : r.rows)
-    out.push_back({static_cast<int>(row.Int(0)), row.Text(1), row.Text(2), row.OptText(3),
-                   row.OptText(4)});
+    out.push_back(
+        {static_cast<int>(row.Int(0)), row.Text(1), row.Text(2), row.OptText(3), row.OptText(4)});
   return out;
 }
 
@@ -434,10 +437,10 @@ std::optional<std::string> StoreSession::BalanceDocument(int version) {
 std::optional<int> StoreSession::PublishBalance(std::string_view body, int64_t now) {
   // Inside the write transaction nobody else can take the same number: SQLite has one writer,
   // and on PostgreSQL the primary key makes a racing publisher fail and retry alone.
-  SqlResult r = Run(
-      "INSERT INTO balance_documents (version, body, published_at) "
-      "SELECT COALESCE(MAX(version), 0) + 1, $1, $2 FROM balance_documents RETURNING version",
-      {Text(body), Int(now)});
+  SqlResult r =
+      Run("INSERT INTO balance_documents (version, body, published_at) "
+          "SELECT COALESCE(MAX(version), 0) + 1, $1, $2 FROM balance_documents RETURNING version",
+          {Text(body), Int(now)});
   if (r.rows.empty()) return std::nullopt;
   return static_cast<int>(r.rows[0].Int(0));
 }

@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,14 +29,11 @@ using velmora::test::TestDatabase;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using velmora::test::ReadFile;
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+  return "'" + s + "'";
+}
 
 // velmora-server as a child process, found and watched through its first line on stdout.
 class ServerProcess {
@@ -181,7 +178,8 @@ TEST_P(ProgramTest, ASaveAnsweredBeforeAKillSurvivesIt) {
   AuthLoginInfo me = SignIn(c, "phone-1");
   ASSERT_EQ(me.uid, uid);
   LobbyInfoResponse lobby;
-  ASSERT_TRUE(FromJson(c.Post("users/lobby", ToJson(RequestBase(uid)), me.token.str()).body, lobby).ok());
+  ASSERT_TRUE(
+      FromJson(c.Post("users/lobby", ToJson(RequestBase(uid)), me.token.str()).body, lobby).ok());
   ASSERT_TRUE(lobby.data && lobby.data->UserData && lobby.data->UserData->user &&
               lobby.data->UserData->time);
   EXPECT_EQ(ToJson(*lobby.data->UserData->user), ToJson(user));
@@ -211,9 +209,12 @@ TEST_P(ProgramTest, AdminCommandsReachARunningServer) {
     const char* command;
     int status;  // of a version check by app version 10203 on phone-1
   } steps[] = {
-      {"maintenance on", 3},          {"maintenance off", 0},
-      {"min-version 20000", 1},       {"min-version 10000", 0},
-      {"not-from-store mark 10203", 6}, {"not-from-store unmark 10203", 0},
+      {"maintenance on", 3},
+      {"maintenance off", 0},
+      {"min-version 20000", 1},
+      {"min-version 10000", 0},
+      {"not-from-store mark 10203", 6},
+      {"not-from-store unmark 10203", 0},
   };
   for (const Step& s : steps) {
     r = Admin(s.command);
@@ -234,11 +235,14 @@ TEST_P(ProgramTest, AdminCommandsReachARunningServer) {
   EXPECT_EQ(Admin("config unset event").exit, 1);
 
   std::string uid = std::to_string(me.uid);
-  r = Admin("mail " + uid + " --title " + Quote("환영합니다") + " --reward-type JEWEL --reward-count 30");
+  r = Admin("mail " + uid + " --title " + Quote("환영합니다") +
+            " --reward-type JEWEL --reward-count 30");
   EXPECT_EQ(r.exit, 0) << r.err;
   PostBoxResponse box;
-  ASSERT_TRUE(FromJson(c.Post("postbox/list", ToJson(PostBoxRequest(me.uid, "KR")), me.token.str()).body,
-                       box).ok());
+  ASSERT_TRUE(
+      FromJson(c.Post("postbox/list", ToJson(PostBoxRequest(me.uid, "KR")), me.token.str()).body,
+               box)
+          .ok());
   ASSERT_TRUE(box.data && box.data->list.size() == 1);
   EXPECT_EQ(box.data->list[0].title, "환영합니다");
   EXPECT_EQ(Admin("mail 99999 --title x --reward-type JEWEL --reward-count 1").exit, 1);
@@ -266,8 +270,7 @@ TEST_P(ProgramTest, BadUsageIsRefused) {
   EXPECT_NE(help.out.find("publish"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ProgramTest,
-                         ::testing::Values(Backend::Sqlite, Backend::Postgres),
+INSTANTIATE_TEST_SUITE_P(Stores, ProgramTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          velmora::test::BackendName);
 
 }  // namespace

@@ -14,7 +14,8 @@ TEST(OnlineRecords, RequestsCarryTheEnvelopeStampedAtConstruction) {
   InfoRequest before;  // as the start-up makes it: no id, no hash
   EXPECT_EQ(ToJson(before), R"({"uid":0,"v":10203,"p":"android","d":"device-1","h":null})");
   NickNameRequest after(42, "기사");
-  EXPECT_EQ(ToJson(after), R"({"uid":42,"v":10203,"p":"android","d":"device-1","nickname":"기사"})");
+  EXPECT_EQ(ToJson(after),
+            R"({"uid":42,"v":10203,"p":"android","d":"device-1","nickname":"기사"})");
   RequestBase::SetDeviceFacts(10204, "ios", "device-2");
   EXPECT_EQ(before.v, 10203) << "stamped when made, not when sent";
 }
@@ -28,8 +29,9 @@ TEST(OnlineRecords, SaveListIsWrittenEntryByEntryAndReadBackByCategory) {
   time.revengePack = TimePackage{3, 4};
   SaveDataListRequest req(9, {SaveUserRequest(9, user), SaveTimeRequest(9, time)});
   std::string text = ToJson(req);
-  EXPECT_NE(text.find(R"("data_list":[{"uid":9,"category":"user","data":{"uid":9,"coin":5000000000,)"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(R"("data_list":[{"uid":9,"category":"user","data":{"uid":9,"coin":5000000000,)"),
+      std::string::npos)
       << text;
 
   SaveDataListRequest back;

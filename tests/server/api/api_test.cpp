@@ -26,6 +26,8 @@ using velmora::test::TestDatabase;
 
 namespace {
 
+using velmora::test::ReadFile;
+
 struct Session {
   int uid = 0;
   std::string token;
@@ -37,13 +39,6 @@ T Read(const HttpReply& r) {
   engine::json::Status st = FromJson(r.body, out);
   EXPECT_TRUE(st.ok()) << st.ToString() << " in " << r.body;
   return out;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // Collects the server's log lines.
@@ -76,7 +71,8 @@ class ApiTest : public ::testing::TestWithParam<Backend> {
     client_ = std::make_unique<TestClient>("http://127.0.0.1:" + std::to_string(server_->port()));
   }
 
-  std::unique_ptr<GameServer> StartServer(const std::string& cert = "", const std::string& key = "") {
+  std::unique_ptr<GameServer> StartServer(const std::string& cert = "",
+                                          const std::string& key = "") {
     GameServerOptions o;
     o.port = 0;
     o.threads = 16;
@@ -109,13 +105,13 @@ class ApiTest : public ::testing::TestWithParam<Backend> {
   }
 
   HttpReply Save(const Session& s, std::vector<SaveEntry> entries, TestClient* via = nullptr) {
-    return (via ? via : client_.get())->Post("users/data/save",
-                                             ToJson(SaveDataListRequest(s.uid, std::move(entries))),
-                                             s.token);
+    return (via ? via : client_.get())
+        ->Post("users/data/save", ToJson(SaveDataListRequest(s.uid, std::move(entries))), s.token);
   }
 
   LobbyInfo Lobby(const Session& s, TestClient* via = nullptr) {
-    HttpReply r = (via ? via : client_.get())->Post("users/lobby", ToJson(RequestBase(s.uid)), s.token);
+    HttpReply r =
+        (via ? via : client_.get())->Post("users/lobby", ToJson(RequestBase(s.uid)), s.token);
     EXPECT_EQ(r.status, 200) << r.body;
     LobbyInfoResponse lobby = Read<LobbyInfoResponse>(r);
     EXPECT_EQ(lobby.code, 200) << r.body;
@@ -276,13 +272,14 @@ TEST_P(ApiTest, BadBodiesGet400Or413AndChangeNothing) {
       {"uid as text", R"({"uid":")" + uid + R"(","data_list":[]})"},
       {"list as object", R"({"uid":)" + uid + R"(,"data_list":{}})"},
       {"coin as text", R"({"uid":)" + uid + R"(,"data_list":[)" + entry + R"({"coin":"lots"}}]})"},
-      {"wave too large", R"({"uid":)" + uid + R"(,"data_list":[)" + entry + R"({"wave":4294967296}}]})"},
+      {"wave too large",
+       R"({"uid":)" + uid + R"(,"data_list":[)" + entry + R"({"wave":4294967296}}]})"},
       {"data missing", R"({"uid":)" + uid + R"(,"data_list":[)" + entry + R"(null}]})"},
-      {"unknown category",
-       R"({"uid":)" + uid + R"(,"data_list":[{"uid":)" + uid + R"(,"category":"gold","data":{}}]})"},
-      {"good entry then a bad one",
-       R"({"uid":)" + uid + R"(,"data_list":[)" + entry + R"({"coin":1}},)" + entry +
-           R"({"isUse":1}},{"uid":)" + uid + R"(,"category":"time","data":{"bAttR":1}}]})"},
+      {"unknown category", R"({"uid":)" + uid + R"(,"data_list":[{"uid":)" + uid +
+                               R"(,"category":"gold","data":{}}]})"},
+      {"good entry then a bad one", R"({"uid":)" + uid + R"(,"data_list":[)" + entry +
+                                        R"({"coin":1}},)" + entry + R"({"isUse":1}},{"uid":)" +
+                                        uid + R"(,"category":"time","data":{"bAttR":1}}]})"},
   };
   for (const Case& c : cases) {
     HttpReply r = client().Post("users/data/save", c.body, s.token);
@@ -330,13 +327,13 @@ TEST_P(ApiTest, TheOtherEndpointsAnswerTheirRecords) {
   EXPECT_NEAR(static_cast<double>(time.data->serverTime), static_cast<double>(now), 5.0);
 
   Session s = Guest("phone-1");
-  NickNameResponse nick =
-      Read<NickNameResponse>(client().Post("users/nickname/save", ToJson(NickNameRequest(s.uid, "기사단장")), s.token));
+  NickNameResponse nick = Read<NickNameResponse>(
+      client().Post("users/nickname/save", ToJson(NickNameRequest(s.uid, "기사단장")), s.token));
   EXPECT_EQ(nick.code, 200);
   EXPECT_EQ(Lobby(s).nickname, "기사단장");
   Session other = Guest("phone-2");
-  nick = Read<NickNameResponse>(
-      client().Post("users/nickname/save", ToJson(NickNameRequest(other.uid, "기사단장")), other.token));
+  nick = Read<NickNameResponse>(client().Post(
+      "users/nickname/save", ToJson(NickNameRequest(other.uid, "기사단장")), other.token));
   EXPECT_EQ(nick.code, Code::NicknameTaken);
 
   WeekNumberResponse numbers = Read<WeekNumberResponse>(
@@ -358,8 +355,9 @@ TEST_P(ApiTest, TheOtherEndpointsAnswerTheirRecords) {
   EXPECT_EQ(w.data->myInfo->nickName, "기사단장");
   ASSERT_TRUE(w.data->myInfo->data);
   EXPECT_FLOAT_EQ(w.data->myInfo->data->wRate, 0.75f);
-  WeeklyRankingResponse ws = Read<WeeklyRankingResponse>(client().Post(
-      "rankings/weekly/search", ToJson(SearchWeeklyRankingRequest(other.uid, "wave")), other.token));
+  WeeklyRankingResponse ws = Read<WeeklyRankingResponse>(
+      client().Post("rankings/weekly/search", ToJson(SearchWeeklyRankingRequest(other.uid, "wave")),
+                    other.token));
   ASSERT_TRUE(ws.data);
   EXPECT_EQ(ws.data->totalUserCount, 1);
   ASSERT_EQ(ws.data->rankings.size(), 1u);
@@ -387,18 +385,18 @@ TEST_P(ApiTest, TheOtherEndpointsAnswerTheirRecords) {
   Result<int> sent = core.postBox().Send(mail);
   ASSERT_TRUE(sent.ok());
   EXPECT_EQ(Lobby(s).existsPost, 1);
-  PostBoxResponse box =
-      Read<PostBoxResponse>(client().Post("postbox/list", ToJson(PostBoxRequest(s.uid, "KR")), s.token));
+  PostBoxResponse box = Read<PostBoxResponse>(
+      client().Post("postbox/list", ToJson(PostBoxRequest(s.uid, "KR")), s.token));
   ASSERT_TRUE(box.data);
   ASSERT_EQ(box.data->list.size(), 1u);
   EXPECT_EQ(box.data->list[0].title, "보상");
   EXPECT_EQ(box.data->list[0].reward_count, 50);
-  PostBoxRewardResponse claim = Read<PostBoxRewardResponse>(client().Post(
-      "postbox/reward", ToJson(PostBoxRewardRequest(s.uid, sent.value)), s.token));
+  PostBoxRewardResponse claim = Read<PostBoxRewardResponse>(
+      client().Post("postbox/reward", ToJson(PostBoxRewardRequest(s.uid, sent.value)), s.token));
   ASSERT_TRUE(claim.data);
   EXPECT_EQ(claim.data->post_id, sent.value);
-  claim = Read<PostBoxRewardResponse>(client().Post(
-      "postbox/reward", ToJson(PostBoxRewardRequest(s.uid, sent.value)), s.token));
+  claim = Read<PostBoxRewardResponse>(
+      client().Post("postbox/reward", ToJson(PostBoxRewardRequest(s.uid, sent.value)), s.token));
   EXPECT_EQ(claim.code, Code::MailClaimed);
   EXPECT_FALSE(claim.data);
   EXPECT_EQ(Lobby(s).existsPost, 0);
@@ -452,7 +450,8 @@ TEST_P(ApiTest, ServesHttpsWithACertificate) {
   const auto& dir = db_->temp().path();
   std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
   std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" +
-                    cert + "' -days 2 -subj /CN=localhost "
+                    cert +
+                    "' -days 2 -subj /CN=localhost "
                     "-addext subjectAltName=DNS:localhost,IP:127.0.0.1 >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "openssl could not make a certificate";
   server_.reset();
@@ -497,14 +496,17 @@ TEST_P(ApiTest, HealthAndMetrics) {
   client().Post("users/lobby", "{}");
   client().Get("/no/such/page");
   std::string m = client().Get("/metrics").body;
-  EXPECT_NE(m.find(R"(velmora_http_requests_total{path="/tallowmere/users/data/save",status="200"} 1)"),
-            std::string::npos)
+  EXPECT_NE(
+      m.find(R"(velmora_http_requests_total{path="/tallowmere/users/data/save",status="200"} 1)"),
+      std::string::npos)
       << m;
   EXPECT_NE(m.find(R"(velmora_http_requests_total{path="/tallowmere/users/lobby",status="401"} 1)"),
             std::string::npos);
-  EXPECT_NE(m.find(R"(velmora_http_requests_total{path="other",status="404"} 1)"), std::string::npos);
-  EXPECT_NE(m.find(R"(velmora_http_request_duration_seconds_count{path="/tallowmere/auth/login"} 1)"),
+  EXPECT_NE(m.find(R"(velmora_http_requests_total{path="other",status="404"} 1)"),
             std::string::npos);
+  EXPECT_NE(
+      m.find(R"(velmora_http_request_duration_seconds_count{path="/tallowmere/auth/login"} 1)"),
+      std::string::npos);
   EXPECT_NE(m.find("velmora_store_writes_total"), std::string::npos);
 }
 

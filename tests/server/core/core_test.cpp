@@ -16,6 +16,8 @@ using velmora::test::TestDatabase;
 
 namespace {
 
+using velmora::test::ReadFile;
+
 constexpr int64_t kMarch14 = 1773446400;  // 2026-03-14 00:00:00 UTC, a Saturday
 
 class CoreTest : public ::testing::Test {
@@ -66,12 +68,12 @@ TEST(Calendar, WeekAndDateNumbers) {
     int week;
     int date;
   } cases[] = {
-      {0, 197001, 19700101},                   // a Thursday: week 1 of 1970
-      {kMarch14, 202611, 20260314},            // Saturday
+      {0, 197001, 19700101},                     // a Thursday: week 1 of 1970
+      {kMarch14, 202611, 20260314},              // Saturday
       {kMarch14 + 2 * 86400, 202612, 20260316},  // the next Monday starts a week
       {kMarch14 + 2 * 86400 - 1, 202611, 20260315},
-      {1609632000, 202053, 20210103},          // 2021-01-03 still belongs to 2020's week 53
-      {1735516800, 202501, 20241230},          // 2024-12-30 already in 2025's week 1
+      {1609632000, 202053, 20210103},  // 2021-01-03 still belongs to 2020's week 53
+      {1735516800, 202501, 20241230},  // 2024-12-30 already in 2025's week 1
       {1767225600, 202601, 20260101},
   };
   for (const Case& c : cases) {
@@ -98,8 +100,12 @@ TEST(Nicknames, Rules) {
     const char* in;
     const char* stored;  // nullptr: refused
   } cases[] = {
-      {"ab", "ab"},          {"  Knight  ", "Knight"}, {"용감한기사", "용감한기사"},
-      {"a", nullptr},        {"", nullptr},            {"abcdefghijklm", nullptr},
+      {"ab", "ab"},
+      {"  Knight  ", "Knight"},
+      {"용감한기사", "용감한기사"},
+      {"a", nullptr},
+      {"", nullptr},
+      {"abcdefghijklm", nullptr},
       {"가나다라마바사아자차카타", "가나다라마바사아자차카타"},  // 12 characters, 36 bytes
       {"tab\there", nullptr},
   };
@@ -167,10 +173,14 @@ TEST_F(CoreTest, VersionStatuses) {
     bool maintenance;
     int status;
   } cases[] = {
-      {99, "phone", false, 1},          {99, "phone", true, 1},  // an update comes first
-      {100, "phone", true, 3},          {100, "banned-phone", true, 3},
-      {100, "banned-phone", false, 5},  {110, "banned-phone", false, 5},
-      {110, "phone", false, 6},         {100, "phone", false, 0},
+      {99, "phone", false, 1},
+      {99, "phone", true, 1},  // an update comes first
+      {100, "phone", true, 3},
+      {100, "banned-phone", true, 3},
+      {100, "banned-phone", false, 5},
+      {110, "banned-phone", false, 5},
+      {110, "phone", false, 6},
+      {100, "phone", false, 0},
       {120, "", false, 0},
   };
   for (const Case& c : cases) {
@@ -180,8 +190,8 @@ TEST_F(CoreTest, VersionStatuses) {
     req.d = c.device;
     Result<VersionInfo> r = core_->config().CheckVersion(req);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.value.status, c.status) << "v " << c.v << " device " << c.device
-                                        << (c.maintenance ? " maintenance" : "");
+    EXPECT_EQ(r.value.status, c.status)
+        << "v " << c.v << " device " << c.device << (c.maintenance ? " maintenance" : "");
     EXPECT_EQ(r.value.app_version, 120);
   }
 }
@@ -286,13 +296,6 @@ TEST_F(CoreTest, MailsAreClaimedOnceAndExpire) {
   now_ += 2 * 86400;
   EXPECT_EQ(core_->postBox().Claim(a, first.value).outcome.code, Code::MailExpired);
   EXPECT_TRUE(core_->postBox().List(a).value.list.empty());
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 TEST_F(CoreTest, OnlyCheckedBalanceDocumentsArePublished) {

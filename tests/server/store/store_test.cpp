@@ -1,3 +1,5 @@
+#include "server/store/store.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "server/store/migrations.h"
-#include "server/store/store.h"
 #include "tests/server/support/server_test_support.h"
 
 using namespace server;
@@ -38,7 +39,9 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
 };
 
 TEST_P(StoreTest, OpeningAgainKeepsDataAndSchema) {
-  ASSERT_TRUE(store_->Write([](StoreSession& s) { s.PutRecords(7, {{"user", "{\"a\":1}"}}, 100); }));
+  ASSERT_TRUE(store_->Write([](StoreSession& s) {
+    s.PutRecords(7, {{"user", "{\"a\":1}"}}, 100);
+  }));
   store_.reset();
   store_ = Open();
   ASSERT_TRUE(store_);
@@ -110,7 +113,8 @@ TEST_P(StoreTest, AFailingWriteDoesNotTakeItsBatchDown) {
   // Hold the committer with a slow first write so the others queue up behind it and are
   // committed as one batch; one of them breaks the unique identity.
   std::thread blocker([&] {
-    store_->Write([](StoreSession&) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    store_->Write(
+        [](StoreSession&) { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::vector<std::thread> threads;
@@ -142,7 +146,8 @@ TEST_P(StoreTest, SessionsFollowTheLatestSignIn) {
     uid = s.CreateAccount("guest", "dev", 10);
     s.StartSession(*uid, "first", "device", 10, 0);
   }));
-  ASSERT_TRUE(store_->Write([&](StoreSession& s) { s.StartSession(*uid, "second", "device", 20, 0); }));
+  ASSERT_TRUE(
+      store_->Write([&](StoreSession& s) { s.StartSession(*uid, "second", "device", 20, 0); }));
   std::optional<SessionRow> first, second, unknown;
   ASSERT_TRUE(store_->Read([&](StoreSession& s) {
     first = s.FindSession("first");
@@ -158,7 +163,8 @@ TEST_P(StoreTest, SessionsFollowTheLatestSignIn) {
     EXPECT_FALSE(s.PutRecordsIfCurrent(*uid, "first", {{"user", "stale"}}, 30));
     EXPECT_TRUE(s.PutRecordsIfCurrent(*uid, "second", {{"user", "fresh"}}, 30));
   }));
-  ASSERT_TRUE(store_->Read([&](StoreSession& s) { EXPECT_EQ(s.Records(*uid).at(0).data, "fresh"); }));
+  ASSERT_TRUE(
+      store_->Read([&](StoreSession& s) { EXPECT_EQ(s.Records(*uid).at(0).data, "fresh"); }));
   // A ban withdraws every session.
   ASSERT_TRUE(store_->Write([&](StoreSession& s) { EXPECT_TRUE(s.SetBanned(*uid, true)); }));
   ASSERT_TRUE(store_->Read([&](StoreSession& s) {

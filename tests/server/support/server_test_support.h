@@ -48,12 +48,14 @@ class TestDatabase {
   std::string schema_;
 };
 
-#define VELMORA_REQUIRE_DB(db)                                                          \
-  do {                                                                                  \
-    if (!(db).available())                                                              \
-      GTEST_SKIP() << "VELMORA_TEST_PG_URL is not set: no PostgreSQL cluster to test "  \
-                      "against (scripts/pg-test-cluster.sh start)";                     \
+#define VELMORA_REQUIRE_DB(db)                                                         \
+  do {                                                                                 \
+    if (!(db).available())                                                             \
+      GTEST_SKIP() << "VELMORA_TEST_PG_URL is not set: no PostgreSQL cluster to test " \
+                      "against (scripts/pg-test-cluster.sh start)";                    \
   } while (0)
+
+std::string ReadFile(const std::string& path);
 
 // Records with every field away from its default, to catch a field that is lost on the way.
 UserData SampleUser(int uid);

@@ -43,7 +43,8 @@ HttpReply TestClient::PostRaw(const std::string& path, const std::string& body,
                               const std::optional<std::string>& authorization, bool chunked) {
   httplib::Headers headers;
   if (authorization) headers.emplace("Authorization", *authorization);
-  if (!chunked) return ToReply(impl_->client->Post(path.c_str(), headers, body, "application/json"));
+  if (!chunked)
+    return ToReply(impl_->client->Post(path.c_str(), headers, body, "application/json"));
   size_t sent = 0;
   return ToReply(impl_->client->Post(
       path.c_str(), headers,
