@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/tweening/tweens.h"
@@ -23,6 +25,20 @@ void PlaySound(SoundFX sfx) {
   if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(sfx);
 }
 }  // namespace
+
+void BattleController::Awake() {
+  // Every unit runs two range queries a frame. The colliders are brought to their transforms
+  // once, at the start of each frame, instead of before every query: queries see the field as
+  // the frame began.
+  engine::Physics2D::SetAutoSyncTransforms(false);
+  syncHook_ = engine::Application::AddHook(engine::FramePhase::Input, [] { engine::Physics2D::SyncTransforms(); });
+}
+
+void BattleController::OnDestroy() {
+  if (syncHook_) engine::Application::RemoveHook(syncHook_);
+  syncHook_ = 0;
+  engine::Physics2D::SetAutoSyncTransforms(true);
+}
 
 void BattleController::ReadyGame() {
   battleState = eBattleState::Ready;

@@ -69,6 +69,8 @@ class BattleController : public engine::Behaviour {
   bool IsReadying() const { return readying_.IsRunning(); }
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -79,4 +81,5 @@ class BattleController : public engine::Behaviour {
   void OnResultShown();
   bool marchInComplete_ = false;
   engine::CoroutineHandle readying_;
+  int syncHook_ = 0;
 };

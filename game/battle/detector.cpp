@@ -4,7 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics2d/capsule_collider2d.h"
+#include "engine/physics2d/layer_mask.h"
 #include "engine/physics2d/physics2d.h"
+#include "engine/physics2d/shape2d.h"
 #include "game/app/constants.h"
 #include "game/app/game_util.h"
 #include "game/battle/battle_layers.h"
@@ -19,19 +21,31 @@ void Detector::SetType(UnitBase* owner) {
 
 void Detector::ShowHideDetect(bool show) { gameObject()->SetActive(show); }
 
-void Detector::Query() {
-  listTarget.clear();
+bool Detector::RangeShape(engine::Shape2D& out) {
   if (!colliderCheck) colliderCheck = GetComponent<engine::CapsuleCollider2D>();
-  if (!colliderCheck) return;
+  if (!colliderCheck) return false;
   engine::Vector3 p = transform()->position();
-  // The range as the collider stands in the world (the unit's figure may be scaled).
+  // The range as the collider stands in the world.
   engine::Vector3 scale = transform()->lossyScale();
   engine::Vector2 size = colliderCheck->size();
   size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
+  out = engine::Shape2D::Capsule({p.x, p.y}, size, colliderCheck->direction(), engine::Shape2D::AxisFromAngle(0.0f));
+  return true;
+}
+
+namespace {
+bool IsSideTag(const engine::Collider2D* c) {
+  return c->CompareTag(CommonDefine::TAG.ALLY) || c->CompareTag(CommonDefine::TAG.ENEMY);
+}
+}  // namespace
+
+void Detector::Query() {
+  listTarget.clear();
+  engine::Shape2D range;
+  if (!RangeShape(range)) return;
   const char* wanted = GameUtil::GetTeamTag(targetTeam);
-  for (engine::Collider2D* c : engine::Physics2D::OverlapCapsuleAll(
-           {p.x, p.y}, size, colliderCheck->direction(), 0.0f, BattleLayers::UnitMask())) {
-    if (!c->CompareTag(CommonDefine::TAG.ALLY) && !c->CompareTag(CommonDefine::TAG.ENEMY)) continue;
+  for (engine::Collider2D* c : engine::Physics2D::OverlapShapeAll(range, BattleLayers::UnitMask())) {
+    if (!IsSideTag(c)) continue;
     engine::Transform* parent = c->transform()->parent();
     UnitBase* u = parent ? parent->GetComponent<UnitBase>() : nullptr;
     if (!u || u == unit) continue;
@@ -45,8 +59,13 @@ const std::vector<UnitBase*>& Detector::ListTarget() {
 }
 
 UnitBase* Detector::GetAttackTarget(UnitBase* t) {
-  Query();
-  for (UnitBase* u : listTarget)
-    if (u == t) return u;
+  if (!t || t == unit || !t->CompareTag(GameUtil::GetTeamTag(targetTeam))) return nullptr;
+  engine::Shape2D range;
+  if (!RangeShape(range)) return nullptr;
+  int mask = BattleLayers::UnitMask();
+  for (engine::Collider2D* c : t->PartColliders()) {
+    if (!IsSideTag(c) || !engine::LayerMask::Contains(mask, c->layer()) || !c->IsSimulated()) continue;
+    if (engine::Overlap(range, c->WorldShape())) return t;
+  }
   return nullptr;
 }

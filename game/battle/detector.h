@@ -7,7 +7,8 @@
 
 namespace engine {
 class CapsuleCollider2D;
-}
+struct Shape2D;
+}  // namespace engine
 class UnitBase;
 
 // A unit's attack-range sensor: its capsule collider's size and orientation are the range.
@@ -22,11 +23,13 @@ class Detector : public engine::Behaviour {
   void SetType(UnitBase* owner);
   // Runs the range query now: the units of the target side whose bodies overlap the range.
   const std::vector<UnitBase*>& ListTarget();
-  // Runs the range query; answers t when t is in range, else null.
+  // Answers t when t is in range, else null: the range query narrowed to t's own colliders,
+  // which gives the same answer without collecting everything else in range.
   UnitBase* GetAttackTarget(UnitBase* t);
   void ShowHideDetect(bool show);
   void Refresh() {}
 
  private:
+  bool RangeShape(engine::Shape2D& out);
   void Query();
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics2d/collider2d.h"
 #include "game/app/game_util.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/coin_effect.h"
@@ -55,6 +56,9 @@ engine::GameObject* FromPool(PoolObjectType type, engine::Transform* parent) {
 
 void UnitBase::Awake() {
   trUnit = transform();
+  partColliders_.clear();
+  for (engine::Transform* child : trUnit->children())
+    for (engine::Collider2D* c : child->gameObject()->GetComponents<engine::Collider2D>()) partColliders_.push_back(c);
   if (body) body->unit = this;
   if (ani) ani->unit = this;
   if (collision) collision->unit = this;

@@ -12,8 +12,9 @@
 #include "game/data/spec_enums.h"
 
 namespace engine {
+class Collider2D;
 class Transform;
-}
+}  // namespace engine
 class Detector;
 class UnitAniBase;
 class UnitBodyBase;
@@ -84,6 +85,9 @@ class UnitBase : public engine::Behaviour {
   UnitData* Data() const { return data.get(); }
   const std::shared_ptr<UnitData>& DataShared() const { return data; }
   UnitBase* Target() const { return target; }
+  // The colliders on the unit's direct children (its body's trigger, its push capsule), found
+  // when the unit wakes.
+  const std::vector<engine::Collider2D*>& PartColliders() const { return partColliders_; }
   float ActiveAtkSpdTime() const { return activeAtkSpdTime; }
 
   // Coins dropped at death.
@@ -108,6 +112,7 @@ class UnitBase : public engine::Behaviour {
   UnitBase* target = nullptr;
 
  private:
+  std::vector<engine::Collider2D*> partColliders_;
   void CheckTarget();
   void UpdateUnitState();
   void Death();

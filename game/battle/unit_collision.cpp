@@ -1,6 +1,8 @@
 #include "game/battle/unit_collision.h"
 
 #include <cmath>
+#include <iterator>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -9,6 +11,29 @@
 #include "game/app/constants.h"
 #include "game/battle/battle_layers.h"
 #include "game/battle/unit_base.h"
+
+namespace {
+std::unordered_map<const engine::Collider2D*, UnitCollision*>& Registry() {
+  static std::unordered_map<const engine::Collider2D*, UnitCollision*> registry;
+  return registry;
+}
+}  // namespace
+
+void UnitCollision::Awake() {
+  if (!colliderCheck) colliderCheck = GetComponent<engine::CapsuleCollider2D>();
+  if (colliderCheck) Registry()[colliderCheck] = this;
+}
+
+void UnitCollision::OnDestroy() {
+  auto& r = Registry();
+  for (auto it = r.begin(); it != r.end();) it = it->second == this ? r.erase(it) : std::next(it);
+}
+
+UnitCollision* UnitCollision::OfCollider(const engine::Collider2D* c) {
+  auto& r = Registry();
+  auto it = r.find(c);
+  return it == r.end() ? nullptr : it->second;
+}
 
 void UnitCollision::Update() { PushApart(engine::Time::deltaTime()); }
 
@@ -25,7 +50,7 @@ void UnitCollision::PushApart(float dt) {
   engine::Transform* root = unit->TrUnit();
   for (engine::Collider2D* c : arrUnitCollider) {
     if (!c->CompareTag(CommonDefine::TAG.UNIT_COLLISION)) continue;
-    UnitCollision* other = c->GetComponent<UnitCollision>();
+    UnitCollision* other = OfCollider(c);
     if (!other || other == this) continue;
     engine::Transform* otherRoot = c->transform()->parent();
     if (!otherRoot) continue;

@@ -24,6 +24,12 @@ class UnitCollision : public engine::Behaviour {
   // One push-apart step (the per-frame update).
   void PushApart(float dt);
 
+  // The push-apart component whose capsule this is, or null: a lookup instead of a component
+  // search, since every unit asks it for each neighbour every frame.
+  static UnitCollision* OfCollider(const engine::Collider2D* c);
+
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 };

@@ -63,6 +63,7 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
 
   BattlefieldOptions fo;
   fo.poolScale = options.poolScale;
+  fo.hud = options.hud;
   field_ = BuildBattlefield(fo);
 }
 

@@ -35,6 +35,8 @@ class BattleSim {
     double waveTimeLimit = 600.0;
     // Initial pool sizes (1 = the game's).
     float poolScale = 1.0f;
+    // Build the main screen over the battle (its labels, banners and gauges take part).
+    bool hud = true;
   };
 
   // Builds the world; the spec document is used as given (validate it first).

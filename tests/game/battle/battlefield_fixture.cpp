@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/transform.h"
+#include "engine/physics2d/physics2d.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/game_data.h"
 #include "game/battle/unit_base.h"
@@ -44,6 +45,7 @@ UnitBase* BattlefieldTest::Place(eUnitType type, eUnitTeamType team, engine::Vec
   std::vector<UnitBase*> units = team == eUnitTeamType::Ally ? Ally({Group(type, 1, {})}) : Enemy({Group(type, 1, {})});
   UnitBase* u = units.front();
   u->TrUnit()->SetPosition(world);
+  engine::Physics2D::SyncTransforms();
   return u;
 }
 
