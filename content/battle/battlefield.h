@@ -37,7 +37,7 @@ struct BattlefieldOptions {
 };
 
 inline constexpr float CAMERA_START_SIZE = 3.6f;
-inline constexpr float CAMERA_Y = -0.9f;  // the middle row of the grid
+inline constexpr float CAMERA_Y = -0.6f;  // between the rows of the grid and the figures on them
 inline constexpr float WALL_X = 7.0f;     // side walls, from the camera's x
 inline constexpr float WALL_TOP_Y = 1.9f;
 inline constexpr float WALL_BOTTOM_Y = -3.3f;

@@ -126,15 +126,18 @@ class Figure {
  public:
   Figure(MeshBuilder& mb, const UnitTypeConfig& c, const FigurePose& pose)
       : mb_(mb), pose_(pose), scale_(c.height), bulk_(c.bulk) {
-    float tilt = (pose.lean - pose.fall) * engine::Mathf::Deg2Rad;
+    float tilt = (pose.lean - pose.fall - pose.spin) * engine::Mathf::Deg2Rad;
+    // A tumbling figure turns about its middle, not its feet.
+    pivot_ = pose.spin != 0.0f ? 0.5f : 0.0f;
     // Leaning forward turns the figure clockwise about its feet.
     cos_ = std::cos(-tilt);
     sin_ = std::sin(-tilt);
   }
 
   Vector2 P(Vector2 p) const {
+    p.y -= pivot_;
     Vector2 r{p.x * cos_ - p.y * sin_, p.x * sin_ + p.y * cos_};
-    return {r.x * scale_, (r.y + pose_.bob) * scale_};
+    return {r.x * scale_, (r.y + pivot_ + pose_.bob) * scale_};
   }
   float S(float r) const { return r * scale_; }
   Color A(Color c) const { return c.WithAlpha(c.a * pose_.fade); }
@@ -173,6 +176,7 @@ class Figure {
   float bulk_;
   float cos_ = 1.0f;
   float sin_ = 0.0f;
+  float pivot_ = 0.0f;
 };
 
 struct Palette {
@@ -470,6 +474,10 @@ void DrawWolfRider(Figure& f, const Palette& c, const FigurePose& p) {
 
 void DrawFigure(MeshBuilder& mb, eUnitType type, eUnitTeamType team, const FigurePose& pose) {
   const UnitTypeConfig& cfg = UnitConfigFor(type);
+  // The shadow stays on the ground while the body flies, shrinking with the height.
+  float shadowScale = std::max(0.35f, 1.0f - pose.height * 0.15f);
+  mb.AddEllipse({0.0f, -pose.height + 0.01f}, {0.3f * cfg.bulk * shadowScale, 0.08f * shadowScale},
+                Color(0.0f, 0.0f, 0.0f, 0.28f * pose.fade), 18);
   Palette pal{TeamColor(team), TeamColorDark(team), cfg.skin, cfg.metal, cfg.cloth, cfg.accent,
               Color::FromHex(0x1E1A18)};
   Figure f(mb, cfg, pose);
@@ -508,7 +516,11 @@ FigurePose UnitFigureRenderer::CurrentPose() const {
     else if (name == death)
       kind = FigurePose::Kind::Death;
   }
-  return PoseFor(unitType, kind, time, duration, cfg.attackHitTime);
+  FigurePose pose = PoseFor(unitType, kind, time, duration, cfg.attackHitTime);
+  pose.height = std::max(0.0f, transform()->localPosition().y);
+  // Knocked into the air: a tumble that grows with the height.
+  if (pose.height > 0.05f && kind != FigurePose::Kind::Death) pose.spin = 40.0f * pose.height;
+  return pose;
 }
 
 void UnitFigureRenderer::Render(engine::RenderContext& ctx) {

@@ -29,6 +29,8 @@ struct FigurePose {
   float weaponReach = 0.0f;  // a thrust or a drawn string, 0..1
   float strike = 0.0f;       // 1 in the moment of the hit, fading after
   float fade = 1.0f;         // opacity of a fallen figure
+  float spin = 0.0f;         // a tumble in the air (degrees), on top of lean and fall
+  float height = 0.0f;       // the body's height above the ground (its shadow stays below)
 };
 
 // The pose of a unit type for an animation kind at a time into it (seconds) of a given length,

@@ -10,8 +10,6 @@
 #include "engine/core/game_object.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/capsule_collider2d.h"
-#include "engine/render/procedural_art.h"
-#include "engine/render/sprite_renderer.h"
 #include "game/app/constants.h"
 #include "game/battle/detector.h"
 #include "game/battle/pool_object.h"
@@ -43,13 +41,6 @@ GameObject* BuildUnit(eUnitType type) {
   unit->attackType = cfg.attackType;
   unit->targetType = cfg.targetType;
   unit->isFlyDamage = cfg.isFlyDamage;
-
-  GameObject* shadow = Child("Shadow", root, {0.0f, 0.0f});
-  auto* shadowSprite = shadow->AddComponent<engine::SpriteRenderer>();
-  shadowSprite->SetSprite(engine::ProceduralArt::Shadow(96, 40));
-  shadowSprite->SetSortingOrder(100);
-  float shadowScale = 0.55f * cfg.bulk / 0.96f;
-  shadow->transform()->SetLocalScale({shadowScale, shadowScale, 1.0f});
 
   GameObject* body = Child("Body", root);
   body->SetLayer(BattleLayerNumbers::UNIT);

@@ -12,7 +12,7 @@ class GameObject;
 //   ├ Body           UnitBodyBase, UnitAniBase, SkeletonAnimation, the figure, a trigger box
 //   ├ Collision      UnitCollision and its capsule, tagged "UnitCollision"
 //   ├ Detector       Detector and its range capsule, tagged "Detector"
-//   ├ ProjectileAnchor
-//   └ Shadow
+//   └ ProjectileAnchor
+// The figure draws its own shadow on the ground.
 engine::GameObject* BuildUnit(eUnitType type);
 engine::Template UnitTemplate(eUnitType type);
