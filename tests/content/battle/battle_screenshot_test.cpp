@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/math/color.h"
+#include "engine/render/texture.h"
+#include "game/data/balance_validator.h"
+#include "tests/support/fixtures.h"
+#include "tools/sim/battle_sim.h"
+
+namespace {
+
+bool Near(engine::Color a, engine::Color b, float tolerance) {
+  return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
+}
+
+// A wave in progress drawn off-screen: both teams' colours, gold coins and the grass field.
+TEST(BattleScreenshotTest, AWaveInProgressShowsBothTeamsAndCoins) {
+  velmora::test::TempDir dir;
+  std::string png = (dir.path() / "battle.png").string();
+  BalanceReport spec = BalanceValidator::ValidateFile(velmora::test::AssetsDir() + "/spec/balance.json");
+  ASSERT_TRUE(spec.ok());
+  engine::LogCapture quiet;
+  {
+    BattleSim sim(spec.data, BattleSim::Options{4});
+    sim.PlayUntil(12.5);
+    ASSERT_TRUE(sim.SaveScreenshot(png, 640, 360));
+  }
+  auto tex = engine::Texture::LoadPng(png);
+  ASSERT_NE(tex, nullptr);
+  ASSERT_EQ(tex->width(), 640);
+  int blue = 0, red = 0, gold = 0, grass = 0;
+  for (int y = 100; y < tex->height(); ++y)
+    for (int x = 0; x < tex->width(); ++x) {
+      engine::Color c = tex->GetPixel(x, y);
+      blue += Near(c, engine::Color::FromHex(0x3D7BE0), 0.12f);
+      red += Near(c, engine::Color::FromHex(0xD8443A), 0.12f);
+      gold += c.r > 0.85f && c.g > 0.6f && c.g < 0.9f && c.b < 0.35f;
+      grass += c.g > c.r && c.g > c.b;
+    }
+  EXPECT_GT(blue, 150);
+  EXPECT_GT(red, 150);
+  EXPECT_GT(gold, 40);
+  EXPECT_GT(grass, 640 * 100);
+  engine::Application::Reset();
+}
+
+}  // namespace
