@@ -1,5 +1,6 @@
 #include "server/store/store.h"
 
+#include <chrono>
 #include <future>
 
 #include "server/store/migrations.h"
@@ -232,11 +233,15 @@ void Store::NotifyLoop() {
 // ---- engines
 
 namespace {
-// Log length, in pages, at which the checkpointer is woken, and at which the writer itself
-// copies the rest: with commits back to back the log only starts again from its beginning
-// after a checkpoint that the writer runs between two transactions.
+// The checkpointer copies the log into the database at most once per interval once the log
+// holds kCheckpointPages: pages written again meanwhile are copied once, and the database file
+// is synced seldom, since each of its syncs holds up the commits' own syncs of the log. The log
+// only starts again from its beginning after a checkpoint that the writer itself runs between
+// two transactions; past kWriterCheckpointPages (160 MB of log) the writer asks the
+// checkpointer to catch up at once and then copies the little that is left.
 constexpr int kCheckpointPages = 1000;
-constexpr int kWriterCheckpointPages = 8000;
+constexpr int kWriterCheckpointPages = 40000;
+constexpr std::chrono::milliseconds kCheckpointInterval{1000};
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path, const StoreOptions& options)
@@ -252,18 +257,26 @@ SqliteStore::~SqliteStore() {
   if (checkpointer_.joinable()) checkpointer_.join();
 }
 
+void SqliteStore::RequestCheckpoint(bool urgent) {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointWanted_ = true;
+    checkpointUrgent_ = checkpointUrgent_ || urgent;
+  }
+  checkpointCv_.notify_one();
+}
+
 std::unique_ptr<SqlConnection> SqliteStore::Connect(bool readOnly, std::string* error) {
   auto c = SqliteConnection::Open(path_, readOnly, error);
   if (c && !readOnly) {
     c->SetWalHook([this](SqliteConnection& writer, int pages) {
       if (pages >= kWriterCheckpointPages) {
-        writer.CheckpointPassive();
+        if (checkpointCaughtUp_.exchange(false))
+          writer.CheckpointPassive();
+        else
+          RequestCheckpoint(true);
       } else if (pages >= kCheckpointPages) {
-        {
-          std::lock_guard lock(checkpointMutex_);
-          checkpointWanted_ = true;
-        }
-        checkpointCv_.notify_one();
+        RequestCheckpoint(false);
       }
     });
     if (!checkpointer_.joinable()) checkpointer_ = std::thread([this] { CheckpointLoop(); });
@@ -275,13 +288,19 @@ void SqliteStore::CheckpointLoop() {
   std::string error;
   std::unique_ptr<SqliteConnection> c = SqliteConnection::Open(path_, false, &error);
   for (;;) {
+    bool urgent = false;
     {
       std::unique_lock lock(checkpointMutex_);
       checkpointCv_.wait(lock, [this] { return checkpointStopping_ || checkpointWanted_; });
+      if (!checkpointUrgent_)
+        checkpointCv_.wait_for(lock, kCheckpointInterval,
+                               [this] { return checkpointStopping_ || checkpointUrgent_; });
       if (checkpointStopping_) return;
-      checkpointWanted_ = false;
+      urgent = checkpointUrgent_;
+      checkpointWanted_ = checkpointUrgent_ = false;
     }
     if (c) c->CheckpointPassive();
+    if (urgent) checkpointCaughtUp_ = true;
   }
 }
 

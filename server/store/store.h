@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -118,12 +119,15 @@ class SqliteStore : public Store {
 
  private:
   void CheckpointLoop();
+  void RequestCheckpoint(bool urgent);
 
   std::string path_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointCv_;
   bool checkpointWanted_ = false;
+  bool checkpointUrgent_ = false;
   bool checkpointStopping_ = false;
+  std::atomic<bool> checkpointCaughtUp_{false};
   std::thread checkpointer_;
 };
 
