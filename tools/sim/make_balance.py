@@ -29,7 +29,7 @@ MAX_STAR = 10
 HP_GROWTH = 1.42    # per star
 ATK_GROWTH = 1.40
 DEF_GROWTH = 1.25
-ATTACK_SCALE = 1.7  # one knob for how long fights last
+ATTACK_SCALE = 2.2  # one knob for how long fights last
 GROUPS_PER_TYPE = 3  # card slots per unit type on the legion screen
 
 # The new player's legion: unit type, group index, slot (1-9), placed.
