@@ -39,7 +39,7 @@ class BattleSim {
     bool hud = true;
   };
 
-  // Builds the world; the spec document is used as given (validate it first).
+  // Builds the world; the balance document is used as given (validate it first).
   BattleSim(ServerSpecData spec, Options options);
   ~BattleSim();
   BattleSim(const BattleSim&) = delete;
