@@ -39,7 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Get().OnAttached(b);
+  if (auto* b = ComponentCast<Behaviour>(raw)) World::Get().OnAttached(b);
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {

@@ -72,7 +72,7 @@ void World::QueueDestroy(GameObject* go) {
 
 void World::QueueDestroy(Component* c) {
   if (!c || !c->IsAlive() || c->destroying_) return;
-  if (dynamic_cast<Transform*>(c) == c->gameObject()->transform()) {
+  if (ComponentCast<Transform>(c) == c->gameObject()->transform()) {
     Log::Error("Destroying the transform of {} is not allowed; destroy the game object instead",
                c->gameObject()->name());
     return;
@@ -90,7 +90,7 @@ void World::DestroyNow(GameObject* go) {
   for (GameObject* g : subtree) {
     g->destroying_ = true;
     for (size_t i = 0; i < g->components_.size(); ++i) {
-      if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+      if (auto* b = ComponentCast<Behaviour>(g->components_[i].get())) {
         CoroutineScheduler::Get().StopAll(b);
         if (b->awoken_ && b->IsAlive()) b->OnDestroy();
       }
@@ -123,7 +123,7 @@ void World::DestroyNow(GameObject* go) {
 void World::DestroyComponentNow(Component* c) {
   if (!c->IsAlive()) return;
   GameObject* go = c->gameObject_;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = ComponentCast<Behaviour>(c)) {
     if (b->inActiveList_) {
       RemoveActive(b);
       b->OnDisable();
@@ -223,7 +223,7 @@ void World::Activate(GameObject* go) {
   go->activeInHierarchy_ = true;
   for (size_t i = 0; i < go->components_.size(); ++i) {
     if (!go->activeInHierarchy_) return;  // a callback switched the object off again
-    if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) WakeOrEnable(b);
+    if (auto* b = ComponentCast<Behaviour>(go->components_[i].get())) WakeOrEnable(b);
   }
   std::vector<Transform*> children = go->transform_->children_;
   for (Transform* c : children) {
@@ -238,7 +238,7 @@ void World::Activate(GameObject* go) {
 void World::Deactivate(GameObject* go) {
   go->activeInHierarchy_ = false;
   for (size_t i = 0; i < go->components_.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+    if (auto* b = ComponentCast<Behaviour>(go->components_[i].get())) {
       if (b->inActiveList_) {
         RemoveActive(b);
         b->OnDisable();

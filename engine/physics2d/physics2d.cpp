@@ -48,9 +48,9 @@ void DeliverScanning(Collider2D* self, Collider2D* other, Callback kind) {
   const auto& comps = go->components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    auto* r = dynamic_cast<ITriggerReceiver2D*>(c);
+    auto* r = ComponentCast<ITriggerReceiver2D>(c);
     if (!r) continue;
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentCast<Behaviour>(c);
     if (!b || !b->isActiveAndEnabled() || b->IsDestroying()) continue;
     Call(r, other, kind);
     if (!IsLive(go)) return;
@@ -131,8 +131,8 @@ struct PhysicsWorld2D {
     c->receivers_.clear();
     for (const auto& comp : comps) {
       c->seenComponents_.push_back(comp->GetInstanceID());
-      auto* r = dynamic_cast<ITriggerReceiver2D*>(comp.get());
-      auto* b = dynamic_cast<Behaviour*>(comp.get());
+      auto* r = ComponentCast<ITriggerReceiver2D>(comp.get());
+      auto* b = ComponentCast<Behaviour>(comp.get());
       if (r && b) c->receivers_.emplace_back(b, r);
     }
   }

@@ -38,7 +38,7 @@ State& S() {
 void Collect(GameObject* go, std::vector<State::Item>& out) {
   if (!go->activeInHierarchy()) return;
   for (auto& c : go->components())
-    if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->isActiveAndEnabled() && !r->IsDestroying())
+    if (auto* r = ComponentCast<Renderer>(c.get()); r && r->isActiveAndEnabled() && !r->IsDestroying())
       out.push_back({r, r->sortingLayerOrder(), r->sortingOrder(), out.size()});
   for (Transform* child : go->transform()->children()) Collect(child->gameObject(), out);
 }

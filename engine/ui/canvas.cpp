@@ -46,21 +46,21 @@ void DrawTree(GameObject* go, const Canvas& canvas, UIDrawContext& ctx, float al
     Component* k = c.get();
     if (k->IsDestroying()) continue;
     if (!isRoot)
-      if (auto* cv = dynamic_cast<Canvas*>(k); cv && cv->enabled() && cv->overrideSorting()) return;
-    if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled())
+      if (auto* cv = ComponentCast<Canvas>(k); cv && cv->enabled() && cv->overrideSorting()) return;
+    if (auto* g = ComponentCast<CanvasGroup>(k); g && g->enabled())
       alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
-    if (auto* m = dynamic_cast<Mask*>(k); m && m->enabled()) mask = m, clips = true;
-    if (auto* m = dynamic_cast<RectMask2D*>(k); m && m->enabled()) clips = true;
+    if (auto* m = ComponentCast<Mask>(k); m && m->enabled()) mask = m, clips = true;
+    if (auto* m = ComponentCast<RectMask2D>(k); m && m->enabled()) clips = true;
   }
   if (alpha <= 0.0f) return;
-  auto* rt = dynamic_cast<RectTransform*>(go->transform());
+  auto* rt = ComponentCast<RectTransform>(go->transform());
   if (clips && rt) ctx.render().PushClip(ScreenBounds(canvas, *rt));
   else clips = false;
   if (ctx.render().clipVisible()) {
     ctx.SetGroupAlpha(alpha);
     if (!mask || mask->showMaskGraphic())
       for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && !g->IsDestroying())
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled() && !g->IsDestroying())
           g->Draw(ctx);
     for (Transform* child : go->transform()->children())
       DrawTree(child->gameObject(), canvas, ctx, alpha, false);
@@ -84,7 +84,7 @@ bool g_installed = false;
 void CollectCanvases(GameObject* go, std::vector<Canvas*>& out) {
   if (!go->activeInHierarchy()) return;
   for (auto& c : go->components())
-    if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled() && !cv->IsDestroying() && cv->sortsAsRoot())
+    if (auto* cv = ComponentCast<Canvas>(c.get()); cv && cv->enabled() && !cv->IsDestroying() && cv->sortsAsRoot())
       out.push_back(cv);
   for (Transform* child : go->transform()->children()) CollectCanvases(child->gameObject(), out);
 }
@@ -101,7 +101,7 @@ void InstallInterfaceLayer() {
 
 void Canvas::Awake() {
   InstallInterfaceLayer();
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!ComponentCast<RectTransform>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() { UpdateRootRect(); }
@@ -134,7 +134,7 @@ void Canvas::SetMatchWidthOrHeight(float m) {
 bool Canvas::isRootCanvas() const {
   for (Transform* p = transform()->parent(); p; p = p->parent())
     for (auto& c : p->gameObject()->components())
-      if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled()) return false;
+      if (auto* cv = ComponentCast<Canvas>(c.get()); cv && cv->enabled()) return false;
   return true;
 }
 
@@ -142,7 +142,7 @@ Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (Transform* p = transform()->parent(); p; p = p->parent())
     for (auto& c : p->gameObject()->components())
-      if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->enabled()) root = cv;
+      if (auto* cv = ComponentCast<Canvas>(c.get()); cv && cv->enabled()) root = cv;
   return root;
 }
 
@@ -185,7 +185,7 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
 }
 
 void Canvas::UpdateRootRect() {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = ComponentCast<RectTransform>(transform());
   if (!rt || !isRootCanvas()) return;
   if (renderMode_ == RenderMode::WorldSpace) {
     rt->SyncChildren();

@@ -9,7 +9,7 @@ void WalkGroups(const GameObject* go, F&& f) {
   for (const GameObject* g = go; g;) {
     bool stop = false;
     for (auto& c : g->components()) {
-      auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+      auto* cg = ComponentCast<CanvasGroup>(c.get());
       if (!cg || !cg->enabled() || cg->IsDestroying()) continue;
       f(*cg);
       if (cg->ignoreParentGroups()) stop = true;

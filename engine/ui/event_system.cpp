@@ -47,20 +47,20 @@ void RaycastTree(GameObject* go, const Canvas& canvas, Vector2 screen, bool isRo
     Component* k = c.get();
     if (k->IsDestroying()) continue;
     if (!isRoot)
-      if (auto* cv = dynamic_cast<Canvas*>(k); cv && cv->enabled() && cv->overrideSorting()) return;
-    if (auto* g = dynamic_cast<CanvasGroup*>(k); g && g->enabled()) {
+      if (auto* cv = ComponentCast<Canvas>(k); cv && cv->enabled() && cv->overrideSorting()) return;
+    if (auto* g = ComponentCast<CanvasGroup>(k); g && g->enabled()) {
       if (g->ignoreParentGroups()) blocked = false;
       if (!g->blocksRaycasts()) blocked = true;
     }
-    if (auto* m = dynamic_cast<Mask*>(k); m && m->enabled()) clips = true;
-    if (auto* m = dynamic_cast<RectMask2D*>(k); m && m->enabled()) clips = true;
+    if (auto* m = ComponentCast<Mask>(k); m && m->enabled()) clips = true;
+    if (auto* m = ComponentCast<RectMask2D>(k); m && m->enabled()) clips = true;
   }
-  auto* rt = dynamic_cast<RectTransform*>(go->transform());
+  auto* rt = ComponentCast<RectTransform>(go->transform());
   Camera* cam = canvas.eventCamera();
   // Outside a clipping rectangle nothing below can be hit.
   if (clips && rt && !RectTransformUtility::RectangleContainsScreenPoint(rt, screen, cam)) return;
   for (auto& c : go->components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = ComponentCast<Graphic>(c.get());
     if (!g || !g->isActiveAndEnabled() || g->IsDestroying()) continue;
     ++depth;
     if (blocked || !g->raycastTarget() || !rt) continue;
@@ -80,7 +80,7 @@ bool ShouldStartDrag(Vector2 press, Vector2 current, float threshold, bool useTh
 
 bool ExecuteEvents::ShouldSend(const Component* c) {
   if (c->IsDestroying()) return false;
-  if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
+  if (auto* b = ComponentCast<Behaviour>(c)) return b->isActiveAndEnabled();
   return true;
 }
 

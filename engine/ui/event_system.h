@@ -21,7 +21,7 @@ class ExecuteEvents {
     if (!target || !target->activeInHierarchy()) return false;
     std::vector<Handler*> handlers;
     for (auto& c : target->components())
-      if (auto* h = dynamic_cast<Handler*>(c.get()); h && ShouldSend(c.get())) handlers.push_back(h);
+      if (auto* h = ComponentCast<Handler>(c.get()); h && ShouldSend(c.get())) handlers.push_back(h);
     // Components stay alive until the end of the frame even when a handler destroys them.
     for (Handler* h : handlers) (h->*fn)(data);
     return !handlers.empty();
@@ -38,7 +38,7 @@ class ExecuteEvents {
   static bool CanHandle(const GameObject* go) {
     if (!go || !go->activeInHierarchy()) return false;
     for (auto& c : go->components())
-      if (dynamic_cast<Handler*>(c.get()) && ShouldSend(c.get())) return true;
+      if (ComponentCast<Handler>(c.get()) && ShouldSend(c.get())) return true;
     return false;
   }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 RectTransform* RectTransform::parentRectTransform() const {
-  return dynamic_cast<RectTransform*>(parent());
+  return ComponentCast<RectTransform>(parent());
 }
 
 Rect RectTransform::parentRect() const {
@@ -42,7 +42,7 @@ void RectTransform::SyncLayout() const {
 
 void RectTransform::SyncChildren() const {
   for (Transform* c : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(c)) {
+    if (auto* rt = ComponentCast<RectTransform>(c)) {
       rt->SyncLayout();
       rt->SyncChildren();
     }

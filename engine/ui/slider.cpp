@@ -101,10 +101,10 @@ void Slider::UpdateVisuals() {
 
 void Slider::UpdateDrag(const PointerEventData& e) {
   RectTransform* area = nullptr;
-  if (RectTransform* h = handleRect_.get()) area = dynamic_cast<RectTransform*>(h->parent());
+  if (RectTransform* h = handleRect_.get()) area = ComponentCast<RectTransform>(h->parent());
   if (!area)
-    if (RectTransform* f = fillRect_.get()) area = dynamic_cast<RectTransform*>(f->parent());
-  if (!area) area = dynamic_cast<RectTransform*>(transform());
+    if (RectTransform* f = fillRect_.get()) area = ComponentCast<RectTransform>(f->parent());
+  if (!area) area = ComponentCast<RectTransform>(transform());
   if (!area) return;
   Canvas* cv = GetComponentInParent<Canvas>();
   Vector2 local;
