@@ -81,12 +81,50 @@ void DrawCanvases(RenderContext& render) {
 
 bool g_installed = false;
 
-void CollectCanvases(GameObject* go, std::vector<Canvas*>& out) {
-  if (!go->activeInHierarchy()) return;
-  for (auto& c : go->components())
-    if (auto* cv = ComponentCast<Canvas>(c.get()); cv && cv->enabled() && !cv->IsDestroying() && cv->sortsAsRoot())
-      out.push_back(cv);
-  for (Transform* child : go->transform()->children()) CollectCanvases(child->gameObject(), out);
+// Every canvas in existence, in creation order. The frame's canvas queries read this list
+// instead of walking the scenes.
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+
+// Whether a walk of the scenes that descends only into active objects would reach the canvas.
+bool Reachable(const Canvas* c) {
+  if (!c->IsAlive()) return false;
+  const GameObject* go = c->gameObject();
+  if (!go || !go->IsAlive()) return false;
+  for (const Transform* t = go->transform(); t; t = t->parent())
+    if (!t->gameObject()->activeInHierarchy()) return false;
+  return true;
+}
+
+// The place of a canvas in a depth-first walk of the scenes: the scene's index, the sibling
+// index of each object from the root down, then the canvas's index among its components.
+std::vector<int> HierarchyPath(const Canvas* c) {
+  std::vector<int> path;
+  const GameObject* go = c->gameObject();
+  const auto& comps = go->components();
+  int comp = 0;
+  while (comp < static_cast<int>(comps.size()) && comps[static_cast<size_t>(comp)].get() != c) ++comp;
+  path.push_back(comp);
+  for (const Transform* t = go->transform(); t; t = t->parent()) path.push_back(t->GetSiblingIndex());
+  const auto& scenes = World::Get().scenes();
+  int scene = 0;
+  while (scene < static_cast<int>(scenes.size()) && scenes[static_cast<size_t>(scene)].get() != go->scene()) ++scene;
+  path.push_back(scene);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Depth-first order: a parent's canvases come before its children's, siblings in order.
+bool WalkOrder(const std::vector<int>& a, const std::vector<int>& b) {
+  // The last entry is the component index; the rest is the object's path.
+  const size_t na = a.size() - 1, nb = b.size() - 1;
+  const size_t n = std::min(na, nb);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i];
+  if (na != nb) return na < nb;
+  return a[na] < b[nb];
 }
 }  // namespace
 
@@ -97,6 +135,13 @@ void InstallInterfaceLayer() {
   EventSystem::EnsureInstalled();
   Graphics::EnsureInstalled();
   Graphics::AddOverlayPass(0, DrawCanvases);
+}
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() {
+  auto& all = Registry();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 void Canvas::Awake() {
@@ -212,19 +257,34 @@ void Canvas::UpdateRootRect() {
   rt->SyncChildren();
 }
 
+void Canvas::ActiveRootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : Registry())
+    if (c->enabled() && !c->IsDestroying() && Reachable(c) && c->sortsAsRoot()) out.push_back(c);
+  if (out.size() < 2) return;
+  std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+  keyed.reserve(out.size());
+  for (Canvas* c : out) keyed.emplace_back(HierarchyPath(c), c);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return WalkOrder(a.first, b.first); });
+  for (size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
+}
+
 void Canvas::ForceUpdateCanvases() {
-  for (auto& scene : World::Get().scenes())
-    for (GameObject* root : scene->GetRootGameObjects()) {
-      std::vector<Canvas*> found;
-      CollectCanvases(root, found);
-      for (Canvas* c : found) c->UpdateRootRect();
-    }
+  // Runs every frame: the list is kept between calls (a nested call gets its own).
+  static std::vector<Canvas*> scratch;
+  static bool busy = false;
+  std::vector<Canvas*> nested;
+  const bool outer = !busy;
+  std::vector<Canvas*>& list = outer ? scratch : nested;
+  busy = true;
+  ActiveRootCanvases(list);
+  for (Canvas* c : list) c->UpdateRootRect();
+  if (outer) busy = false;
 }
 
 std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
   std::vector<Canvas*> all;
-  for (auto& scene : World::Get().scenes())
-    for (GameObject* root : scene->GetRootGameObjects()) CollectCanvases(root, all);
+  ActiveRootCanvases(all);
   struct Key {
     Canvas* c;
     int group;

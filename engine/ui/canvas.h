@@ -32,6 +32,9 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // parent.
 class Canvas : public Behaviour {
  public:
+  Canvas();
+  ~Canvas() override;
+
   RenderMode renderMode() const { return renderMode_; }
   void SetRenderMode(RenderMode m);
   Camera* worldCamera() const { return worldCamera_.get(); }
@@ -74,6 +77,8 @@ class Canvas : public Behaviour {
   static void ForceUpdateCanvases();
   // Active, enabled canvases that sort as roots, in draw order (bottom first).
   static std::vector<Canvas*> CanvasesInDrawOrder();
+  // The same canvases in hierarchy order (scenes in load order, then depth first), into `out`.
+  static void ActiveRootCanvases(std::vector<Canvas*>& out);
 
  protected:
   void Awake() override;
