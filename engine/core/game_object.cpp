@@ -59,6 +59,8 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   old->parent_ = nullptr;
   transform_ = raw;
   components_[0] = std::move(t);
+  raw->ParentChanged();
+  for (Transform* c : raw->children_) c->ParentChanged();
 }
 
 static GameObject* FindIn(GameObject* go, std::string_view name) {

@@ -23,24 +23,37 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return Vector3::Scale(SafeInverseScale(localScale_), localRotation_.Inverse() * (p - localPosition_));
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::ComputeWorld() const {
+  if (parent_) {
+    if (!parent_->worldValid_) parent_->ComputeWorld();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldValid_ = true;
+}
+
+void Transform::InvalidateSubtree() {
+  worldValid_ = false;
+  for (Transform* c : children_)
+    if (c->worldValid_) c->InvalidateSubtree();
+}
+
+void Transform::ParentChanged() {
+  InvalidateWorld();
+  OnParentChanged();
 }
 
 void Transform::SetPosition(Vector3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quaternion q) {
-  localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q;
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
 }
 
 Transform* Transform::root() const {
@@ -79,6 +92,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     world.RemoveRoot(go);
   }
   parent_ = newParent;
+  ParentChanged();
   if (newParent) {
     newParent->children_.push_back(this);
     Scene* target = newParent->gameObject()->scene();
@@ -97,7 +111,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-    localScale_ = Vector3::Scale(ws, SafeInverseScale(ps));
+    SetLocalScale(Vector3::Scale(ws, SafeInverseScale(ps)));
   }
   bool nowActive = go->activeSelf() && (!parent_ || parent_->gameObject()->activeInHierarchy());
   if (nowActive != wasActive) {
@@ -172,9 +186,9 @@ void Transform::DetachChildren() {
 }
 
 void Transform::CopyFrom(const Transform& o) {
-  localPosition_ = o.localPosition_;
-  localRotation_ = o.localRotation_;
-  localScale_ = o.localScale_;
+  SetLocalPosition(o.localPosition_);
+  SetLocalRotation(o.localRotation_);
+  SetLocalScale(o.localScale_);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -10,28 +11,50 @@
 namespace engine {
 
 // Position, rotation and scale of a game object, and its place in the hierarchy. World values
-// are derived from the parent chain on demand.
+// are derived from the parent chain on demand and kept until this transform or one above it
+// changes (a change marks the transforms below as stale; the next query recomputes).
 class Transform : public Component {
  public:
   Transform() = default;
   ~Transform() override = default;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    PositionChanged();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    if (SameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    InvalidateWorld();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    InvalidateWorld();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
+  Vector3 position() const {
+    if (!worldValid_) ComputeWorld();
+    return worldPosition_;
+  }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (!worldValid_) ComputeWorld();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    if (!worldValid_) ComputeWorld();
+    return worldScale_;
+  }
 
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
   Vector3 TransformPoint(Vector3 local) const;
@@ -60,15 +83,44 @@ class Transform : public Component {
  protected:
   // Lets a derived transform (the interface layer's rectangle) take over another's state.
   void CopyFrom(const Transform& other);
+  // For a derived transform that keeps state of its own derived from the local position or
+  // from the parent: called after the local position changed, and after the parent changed
+  // (another parent, or the parent's transform replaced by one of another kind).
+  virtual void OnLocalPositionChanged() {}
+  virtual void OnParentChanged() {}
 
  private:
   friend class GameObject;
   friend class World;
+
+  // Bitwise: a store of the same bits changes nothing, while -0 and +0 differ.
+  template <class V>
+  static bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+  }
+  void PositionChanged() {
+    InvalidateWorld();
+    OnLocalPositionChanged();
+  }
+  // A stale transform's children are stale too, so the walk stops at the first stale one.
+  void InvalidateWorld() {
+    if (worldValid_) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+  void ParentChanged();
+  // The world values, computed exactly as the parent chain composes them: the position through
+  // the parents' TransformPoint, the rotation and scale from the parent's own world values.
+  void ComputeWorld() const;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable bool worldValid_ = false;  // when set, so is every parent's
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
 };
 
 }  // namespace engine

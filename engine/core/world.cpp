@@ -102,6 +102,7 @@ void World::DestroyNow(GameObject* go) {
     auto& siblings = t->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
     t->parent_ = nullptr;
+    t->ParentChanged();
   } else {
     RemoveRoot(go);
   }
