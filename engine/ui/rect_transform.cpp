@@ -15,10 +15,14 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-  Rect pr = parentRect();
-  Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-               pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  if (!rectValid_) {
+    Rect pr = parentRect();
+    Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectValid_ = true;
+  }
+  return rect_;
 }
 
 Vector2 RectTransform::anchorReference(const Rect& pr) const {
@@ -27,25 +31,92 @@ Vector2 RectTransform::anchorReference(const Rect& pr) const {
   return {x0 + (x1 - x0) * pivot_.x, y0 + (y1 - y0) * pivot_.y};
 }
 
+void RectTransform::MarkLayoutDirty() const {
+  layoutDirty_ = true;
+  for (RectTransform* p = parentRectTransform(); p && !p->dirtyBelow_; p = p->parentRectTransform())
+    p->dirtyBelow_ = true;
+}
+
+void RectTransform::RectChanged() const {
+  // A stale rectangle's children were told when it went stale, and none has synced since:
+  // that would have computed it again.
+  if (!rectValid_) return;
+  rectValid_ = false;
+  for (Transform* c : children())
+    if (auto* rt = ComponentCast<RectTransform>(c)) rt->AnchoringChanged();
+}
+
+void RectTransform::AnchoringChanged() const {
+  MarkLayoutDirty();
+  RectChanged();
+}
+
+void RectTransform::OnLocalPositionChanged() { MarkLayoutDirty(); }
+void RectTransform::OnParentChanged() { AnchoringChanged(); }
+
 void RectTransform::SyncLayout() const {
   if (RectTransform* p = parentRectTransform()) p->SyncLayout();
+  SyncSelf();
+}
+
+void RectTransform::SyncSelf() const {
+  // A settled rectangle whose inputs are untouched would come out the same.
+  if (!layoutDirty_) return;
   Vector2 ref = anchorReference(parentRect());
   Vector3 lp = localPosition();
+  bool settled = false;
   if (lp == lastLocal_) {
     Vector3 want{ref.x + anchored_.x, ref.y + anchored_.y, lp.z};
     if (!(want == lp)) const_cast<RectTransform*>(this)->SetLocalPosition(want);
+    settled = true;
   } else {
+    // The anchored position follows the plain transform; the next sync puts the position
+    // back on it, which may differ in the last bit.
     anchored_ = {lp.x - ref.x, lp.y - ref.y};
   }
   lastLocal_ = localPosition();
+  if (settled) layoutDirty_ = false;
+}
+
+bool RectTransform::HasRectChild() const {
+  for (Transform* c : children())
+    if (ComponentCast<RectTransform>(c)) return true;
+  return false;
 }
 
 void RectTransform::SyncChildren() const {
+  // A full walk syncs each rectangle below, and each of those syncs first brings every
+  // rectangle above it up to date: this one and its parents get one sync per rectangle below,
+  // of which only the first two can change anything.
+  int below = 0;
+  const RectTransform* only = nullptr;
   for (Transform* c : children())
     if (auto* rt = ComponentCast<RectTransform>(c)) {
-      rt->SyncLayout();
-      rt->SyncChildren();
+      only = rt;
+      if (++below == 2) break;
     }
+  if (below == 0) return;
+  if (below == 1 && only->HasRectChild()) below = 2;
+  SyncLayout();
+  if (below == 2) SyncLayout();
+  SyncDirtyBelow();
+}
+
+void RectTransform::SyncDirtyBelow() const {
+  if (!dirtyBelow_) return;
+  bool stillDirty = false;
+  for (Transform* c : children()) {
+    auto* rt = ComponentCast<RectTransform>(c);
+    if (!rt) continue;
+    if (rt->layoutDirty_) {
+      rt->SyncSelf();
+      // Its own children's syncs sync it again.
+      if (rt->layoutDirty_ && rt->HasRectChild()) rt->SyncSelf();
+    }
+    rt->SyncDirtyBelow();
+    stillDirty = stillDirty || rt->layoutDirty_ || rt->dirtyBelow_;
+  }
+  dirtyBelow_ = stillDirty;
 }
 
 void RectTransform::ApplyAnchored() {
@@ -59,6 +130,7 @@ void RectTransform::SetAnchorMin(Vector2 v) {
   if (v == anchorMin_) return;
   SyncLayout();
   anchorMin_ = v;
+  AnchoringChanged();
   ApplyAnchored();
   SyncChildren();
 }
@@ -67,6 +139,7 @@ void RectTransform::SetAnchorMax(Vector2 v) {
   if (v == anchorMax_) return;
   SyncLayout();
   anchorMax_ = v;
+  AnchoringChanged();
   ApplyAnchored();
   SyncChildren();
 }
@@ -76,6 +149,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   SyncLayout();
   anchorMin_ = min;
   anchorMax_ = max;
+  AnchoringChanged();
   ApplyAnchored();
   SyncChildren();
 }
@@ -84,6 +158,7 @@ void RectTransform::SetPivot(Vector2 v) {
   if (v == pivot_) return;
   SyncLayout();
   pivot_ = v;
+  AnchoringChanged();
   ApplyAnchored();
   SyncChildren();
 }
@@ -92,6 +167,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
   if (v == sizeDelta_) return;
   SyncLayout();
   sizeDelta_ = v;
+  RectChanged();
   SyncChildren();
 }
 

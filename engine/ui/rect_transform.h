@@ -69,15 +69,36 @@ class RectTransform : public Transform {
 
   // Brings the position up to date with the parent's rectangle (see above). Every query does
   // this itself; the canvases do it for whole trees each frame, so the plain transform's world
-  // position is current for the frame's code.
+  // position is current for the frame's code. Only rectangles that something touched since
+  // their last settled sync do any work: a move through the plain transform, a change of their
+  // own anchors or pivot, or a change of a rectangle above them (its size, anchors, pivot or
+  // parent).
   void SyncLayout() const;
   // SyncLayout for every rectangle under this one.
   void SyncChildren() const;
+
+ protected:
+  void OnLocalPositionChanged() override;
+  void OnParentChanged() override;
 
  private:
   Vector2 anchorReference(const Rect& parent) const;
   RectTransform* parentRectTransform() const;
   void ApplyAnchored();
+  // One sync of this rectangle alone (its parents are in sync).
+  void SyncSelf() const;
+  // Brings the dirty rectangles below this one up to date, in the order and number of syncs
+  // that a full walk gives each of them.
+  void SyncDirtyBelow() const;
+  bool HasRectChild() const;
+  // This rectangle's sync may change something: flag it, and flag the way up for SyncChildren.
+  void MarkLayoutDirty() const;
+  // The own rectangle changed (its size, anchors or pivot, or the parent's rectangle): every
+  // rectangle below takes a new anchor reference.
+  void RectChanged() const;
+  // The own anchor reference and rectangle may have moved (new anchors or pivot, another
+  // parent or parent rectangle).
+  void AnchoringChanged() const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -87,6 +108,13 @@ class RectTransform : public Transform {
   // differs from lastLocal_ was set through the plain transform.
   mutable Vector2 anchored_;
   mutable Vector3 lastLocal_;
+  // Set while a sync may still change the position; cleared by a sync that finds it settled.
+  mutable bool layoutDirty_ = true;
+  // Set when a rectangle below (through rectangles only) may be dirty.
+  mutable bool dirtyBelow_ = false;
+  // The rectangle as last computed; when valid, so are the parents'.
+  mutable bool rectValid_ = false;
+  mutable Rect rect_;
 };
 
 // Conversions between screen points and interface rectangles. The camera is the canvas's
