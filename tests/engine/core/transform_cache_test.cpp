@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,46 @@ TEST_F(TransformCacheTest, ReplacedAndDetachedTransformsAnswerFreshValues) {
   EXPECT_TRUE(SameBits(c->position(), FreshPosition(c)));
   root->SetLocalPosition({9.0f, 9.0f, 0.0f});
   EXPECT_TRUE(SameBits(c->position(), FreshPosition(c)));
+}
+
+// The general inverse, for comparison.
+Vector3 FreshInverse(const Transform* t, Vector3 world) {
+  Vector3 p = t->parent() ? FreshInverse(t->parent(), world) : world;
+  auto inv = [](float v) { return v != 0.0f ? 1.0f / v : 0.0f; };
+  Vector3 s = t->localScale();
+  return Vector3::Scale({inv(s.x), inv(s.y), inv(s.z)}, t->localRotation().Inverse() * (p - t->localPosition()));
+}
+
+TEST_F(TransformCacheTest, UnturnedAndUnscaledStepsGiveTheGeneralProductsBits) {
+  // Points and offsets made of every kind of component: signed zeros, ordinary and tiny
+  // values, infinities and NaN; rotations that are the identity, its inverse, zeros of mixed
+  // sign, and a real turn.
+  const float kInf = std::numeric_limits<float>::infinity();
+  const std::vector<float> parts = {0.0f, -0.0f, 1.5f, -2.25f, 1e-40f, kInf, -kInf, std::nanf("")};
+  const std::vector<Quaternion> turns = {Quaternion::identity(), Quaternion::identity().Inverse(),
+                                         Quaternion{0.0f, -0.0f, 0.0f, 1.0f}, Quaternion::Euler(0, 0, 0),
+                                         Quaternion::Euler(0, 0, 90.0f)};
+  const std::vector<Vector3> scales = {Vector3::one(), {2.0f, -1.0f, 1.0f}};
+  Transform* parent = GameObject::Create("parent")->transform();
+  Transform* t = GameObject::Create("t", parent)->transform();
+  parent->SetLocalPosition({-0.0f, 0.0f, -0.0f});
+  for (const Quaternion& q : turns)
+    for (const Vector3& s : scales) {
+      t->SetLocalRotation(q);
+      parent->SetLocalRotation(q);
+      t->SetLocalScale(s);
+      for (float lx : {0.0f, -0.0f, 3.0f})
+        for (float x : parts)
+          for (float y : parts)
+            for (float z : parts) {
+              t->SetLocalPosition({lx, -0.0f, 0.0f});
+              const Vector3 v{x, y, z};
+              ASSERT_TRUE(SameBits(t->TransformPoint(v), FreshPoint(t, v)))
+                  << "point " << x << "," << y << "," << z << " turn " << q.x << "," << q.w;
+              ASSERT_TRUE(SameBits(t->InverseTransformPoint(v), FreshInverse(t, v)))
+                  << "inverse " << x << "," << y << "," << z << " turn " << q.x << "," << q.w;
+            }
+    }
 }
 
 TEST_F(TransformCacheTest, TheSignOfZeroIsAChange) {
