@@ -13,7 +13,9 @@ bool Usable(const Bounds2D& b) {
 BroadPhaseGrid::Cell BroadPhaseGrid::CellOf(Vector2 p) const {
   // In double and clamped before the conversion: far-away points must not overflow an int.
   auto axis = [this](float v, float o, int n) {
-    double c = std::floor((static_cast<double>(v) - o) / cell_);
+    // A product with the reciprocal: any monotonic mapping works, as long as boxes and
+    // queries share it.
+    double c = std::floor((static_cast<double>(v) - o) * inverseCell_);
     if (!(c > 0.0)) return 0;
     if (c >= n - 1) return n - 1;
     return static_cast<int>(c);
@@ -69,6 +71,7 @@ void BroadPhaseGrid::Build(const std::vector<Bounds2D>& boxes, float cellSize) {
     c *= std::sqrt(cx * cy / kMaxCells) * 1.01;
   }
   cell_ = static_cast<float>(c);
+  inverseCell_ = 1.0 / static_cast<double>(cell_);
 
   cellStart_.assign(static_cast<size_t>(cellCount()) + 1, 0);
   for (int i : placed_) {

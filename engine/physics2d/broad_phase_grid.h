@@ -68,6 +68,7 @@ class BroadPhaseGrid {
 
   const std::vector<Bounds2D>* boxes_ = nullptr;
   float cell_ = 1.0f;
+  double inverseCell_ = 1.0;
   Vector2 origin_;
   int nx_ = 0;
   int ny_ = 0;

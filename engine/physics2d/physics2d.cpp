@@ -310,9 +310,9 @@ struct PhysicsWorld2D {
     }
   }
 
-  std::vector<Collider2D*> Query(const Shape2D& shape, int layerMask) {
-    std::vector<Collider2D*> out;
-    if (!shape.valid) return out;
+  void Query(const Shape2D& shape, int layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!shape.valid) return;
     auto test = [&](const Entry& e) {
       if (e.live && LayerMask::Contains(layerMask, e.collider->layer()) &&
           Overlap(shape, e.shape))
@@ -326,16 +326,15 @@ struct PhysicsWorld2D {
         test(entries[idx]);
       }
       gridValid = false;
-      return out;
+      return;
     }
     if (broadPhase == BroadPhase2D::BruteForce) {
       for (const Entry& e : entries) test(e);
-      return out;
+      return;
     }
     EnsureGrid();
     grid.Query(shape.bounds, scratch);
     for (int idx : scratch) test(entries[idx]);
-    return out;
   }
 };
 
@@ -358,7 +357,20 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 point, Vector2 size, f
 }
 
 std::vector<Collider2D*> Physics2D::OverlapShapeAll(const Shape2D& shape, int layerMask) {
-  return PhysicsWorld2D::Get().Query(shape, layerMask);
+  std::vector<Collider2D*> out;
+  PhysicsWorld2D::Get().Query(shape, layerMask, out);
+  return out;
+}
+
+void Physics2D::OverlapCapsuleAll(Vector2 point, Vector2 size, CapsuleDirection2D direction,
+                                  float angle, int layerMask, std::vector<Collider2D*>& results) {
+  OverlapShapeAll(Shape2D::Capsule(point, size, direction, Shape2D::AxisFromAngle(angle)), layerMask,
+                  results);
+}
+
+void Physics2D::OverlapShapeAll(const Shape2D& shape, int layerMask,
+                                std::vector<Collider2D*>& results) {
+  PhysicsWorld2D::Get().Query(shape, layerMask, results);
 }
 
 void Physics2D::Step() { PhysicsWorld2D::Get().Step(); }

@@ -49,6 +49,12 @@ class Physics2D {
                                                 int layerMask = kAllLayers);
   static std::vector<Collider2D*> OverlapShapeAll(const Shape2D& shape,
                                                   int layerMask = kAllLayers);
+  // The same queries into `results` (emptied first), for code that queries every frame and
+  // keeps one list for it.
+  static void OverlapCapsuleAll(Vector2 point, Vector2 size, CapsuleDirection2D direction,
+                                float angle, int layerMask, std::vector<Collider2D*>& results);
+  static void OverlapShapeAll(const Shape2D& shape, int layerMask,
+                              std::vector<Collider2D*>& results);
 
   // The trigger step described above. The frame loop calls it; tests and tools may too.
   static void Step();

@@ -44,7 +44,8 @@ void Detector::Query() {
   engine::Shape2D range;
   if (!RangeShape(range)) return;
   const char* wanted = GameUtil::GetTeamTag(targetTeam);
-  for (engine::Collider2D* c : engine::Physics2D::OverlapShapeAll(range, BattleLayers::UnitMask())) {
+  engine::Physics2D::OverlapShapeAll(range, BattleLayers::UnitMask(), hits_);
+  for (engine::Collider2D* c : hits_) {
     if (!IsSideTag(c)) continue;
     engine::Transform* parent = c->transform()->parent();
     UnitBase* u = parent ? parent->GetComponent<UnitBase>() : nullptr;

@@ -7,6 +7,7 @@
 
 namespace engine {
 class CapsuleCollider2D;
+class Collider2D;
 struct Shape2D;
 }  // namespace engine
 class UnitBase;
@@ -32,4 +33,5 @@ class Detector : public engine::Behaviour {
  private:
   bool RangeShape(engine::Shape2D& out);
   void Query();
+  std::vector<engine::Collider2D*> hits_;  // the last range query's colliders, kept for its memory
 };

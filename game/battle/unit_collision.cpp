@@ -45,8 +45,8 @@ void UnitCollision::PushApart(float dt) {
   engine::Vector3 scale = self->lossyScale();
   engine::Vector2 size = colliderCheck->size();
   size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
-  arrUnitCollider = engine::Physics2D::OverlapCapsuleAll(
-      {at.x, at.y}, size, engine::CapsuleDirection2D::Vertical, 0.0f, BattleLayers::UnitMask());
+  engine::Physics2D::OverlapCapsuleAll({at.x, at.y}, size, engine::CapsuleDirection2D::Vertical, 0.0f,
+                                       BattleLayers::UnitMask(), arrUnitCollider);
   engine::Transform* root = unit->TrUnit();
   for (engine::Collider2D* c : arrUnitCollider) {
     if (!c->CompareTag(CommonDefine::TAG.UNIT_COLLISION)) continue;

@@ -241,3 +241,26 @@ TEST_F(OverlapQueryTest, GridAgreesWithExhaustiveTests) {
   EXPECT_EQ(Physics2D::contactCount(), touching);
   EXPECT_GT(touching, 20) << "the scene should hold a fair number of contacts";
 }
+
+TEST_F(OverlapQueryTest, QueriesIntoAKeptListAnswerTheSame) {
+  Collider2D* left = Box("left", {-0.4f, 0}, {0.5f, 0.5f});
+  Circle("right", {0.4f, 1.0f}, 0.3f, /*trigger=*/true);
+  Capsule("far", {5, 0}, {1, 3}, kV);
+  std::vector<Collider2D*> kept{left, left, left};  // whatever it held is replaced
+  for (bool autoSync : {true, false}) {
+    Physics2D::SetAutoSyncTransforms(autoSync);
+    Physics2D::Step();
+    for (float x : {0.0f, 0.3f, 4.6f, 20.0f}) {
+      Physics2D::OverlapCapsuleAll({x, 0}, {1, 3}, kV, 30.0f, Physics2D::kAllLayers, kept);
+      EXPECT_EQ(NamesOf(kept), NamesOf(Physics2D::OverlapCapsuleAll({x, 0}, {1, 3}, kV, 30.0f)));
+      const Shape2D circle = Shape2D::Circle({x, 0.5f}, 0.6f);
+      Physics2D::OverlapShapeAll(circle, Physics2D::kAllLayers, kept);
+      EXPECT_EQ(NamesOf(kept), NamesOf(Physics2D::OverlapShapeAll(circle)));
+    }
+    left->transform()->SetLocalPosition({4.5f, 0, 0});
+  }
+  // An invalid query shape finds nothing, and says so by an empty list.
+  kept = {left};
+  Physics2D::OverlapShapeAll(Shape2D{}, Physics2D::kAllLayers, kept);
+  EXPECT_TRUE(kept.empty());
+}
