@@ -71,6 +71,8 @@ void Transform::ComputeWorld() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
+  static uint64_t versions = 0;
+  worldVersion_ = ++versions;
   worldValid_ = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ class Transform : public Component {
   Vector3 lossyScale() const {
     if (!worldValid_) ComputeWorld();
     return worldScale_;
+  }
+  // Names the world values now in force: it changes whenever this transform or one above it
+  // changed since the last call (values set to the bits they had count as no change). Lets
+  // what is derived from the chain be kept until then.
+  uint64_t worldVersion() const {
+    if (!worldValid_) ComputeWorld();
+    return worldVersion_;
   }
 
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
@@ -121,6 +129,7 @@ class Transform : public Component {
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;
+  mutable uint64_t worldVersion_ = 0;
 };
 
 }  // namespace engine

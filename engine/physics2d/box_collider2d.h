@@ -8,7 +8,10 @@ namespace engine {
 class BoxCollider2D final : public Collider2D {
  public:
   Vector2 size() const { return size_; }
-  void SetSize(Vector2 s) { size_ = s; }
+  void SetSize(Vector2 s) {
+    size_ = s;
+    ShapeChanged();
+  }
 
  protected:
   Shape2D MakeShape(Vector2 center, Vector2 axisX, Vector2 scale) const override;

@@ -9,9 +9,15 @@ namespace engine {
 class CapsuleCollider2D final : public Collider2D {
  public:
   Vector2 size() const { return size_; }
-  void SetSize(Vector2 s) { size_ = s; }
+  void SetSize(Vector2 s) {
+    size_ = s;
+    ShapeChanged();
+  }
   CapsuleDirection2D direction() const { return direction_; }
-  void SetDirection(CapsuleDirection2D d) { direction_ = d; }
+  void SetDirection(CapsuleDirection2D d) {
+    direction_ = d;
+    ShapeChanged();
+  }
 
  protected:
   Shape2D MakeShape(Vector2 center, Vector2 axisX, Vector2 scale) const override;

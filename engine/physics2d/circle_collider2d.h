@@ -8,7 +8,10 @@ namespace engine {
 class CircleCollider2D final : public Collider2D {
  public:
   float radius() const { return radius_; }
-  void SetRadius(float r) { radius_ = r; }
+  void SetRadius(float r) {
+    radius_ = r;
+    ShapeChanged();
+  }
 
  protected:
   Shape2D MakeShape(Vector2 center, Vector2 axisX, Vector2 scale) const override;

@@ -34,18 +34,26 @@ bool Collider2D::Compute(Shape2D* out) const {
   if (kCheckLive && (!registered_ || IsDestroying())) return false;
   const GameObject* go = gameObject();
   if (!go) return false;
-  // One walk up the parents, composing exactly as Transform::TransformPoint does, and
-  // checking on the way that no object of the chain is inactive or on its way out.
-  Vector3 p{offset_.x, offset_.y, 0.0f};
-  Quaternion r = Quaternion::identity();
-  Vector3 s = Vector3::one();
-  for (const Transform* t = go->transform(); t; t = t->parent()) {
-    if (kCheckLive) {
-      // A registered collider's chain is alive: destruction switches it off first, and marks
-      // the whole tree as on its way out before anything dies.
+  const Transform* self = go->transform();
+  if (kCheckLive) {
+    // A registered collider's chain is alive: destruction switches it off first, and marks
+    // the whole tree as on its way out before anything dies. What remains to check is that no
+    // object of the chain is inactive or on its way out.
+    for (const Transform* t = self; t; t = t->parent()) {
       const GameObject* g = t->gameObject();
       if (g->IsDestroying() || !g->activeInHierarchy()) return false;
     }
+  }
+  // Nothing above moved, turned or scaled since the shape was composed: it stands.
+  if (!shapeStale_ && shapeTransform_ == self && self->worldVersion() == shapeVersion_) {
+    *out = shape_;
+    return true;
+  }
+  // One walk up the parents, composing exactly as Transform::TransformPoint does.
+  Vector3 p{offset_.x, offset_.y, 0.0f};
+  Quaternion r = Quaternion::identity();
+  Vector3 s = Vector3::one();
+  for (const Transform* t = self; t; t = t->parent()) {
     // Most transforms of a battlefield are neither turned nor scaled: skip the products then.
     const Quaternion lr = t->localRotation();
     const Vector3 ls = t->localScale();
@@ -60,7 +68,11 @@ bool Collider2D::Compute(Shape2D* out) const {
     if (!unscaled) s = Vector3::Scale(ls, s);
   }
   const Vector3 ax = Rotate(r, Vector3::right());
-  *out = MakeShape({p.x, p.y}, {ax.x, ax.y}, {std::fabs(s.x), std::fabs(s.y)});
+  shape_ = MakeShape({p.x, p.y}, {ax.x, ax.y}, {std::fabs(s.x), std::fabs(s.y)});
+  shapeTransform_ = self;
+  shapeVersion_ = self->worldVersion();
+  shapeStale_ = false;
+  *out = shape_;
   return true;
 }
 

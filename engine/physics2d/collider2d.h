@@ -11,6 +11,7 @@
 namespace engine {
 
 class ITriggerReceiver2D;
+class Transform;
 
 // Base of the 2D colliders. A collider takes part in physics while it is enabled and its game
 // object is active: it is found by overlap queries (Physics2D) and, when it or the other one
@@ -25,7 +26,10 @@ class Collider2D : public Behaviour {
   ~Collider2D() override;
 
   Vector2 offset() const { return offset_; }
-  void SetOffset(Vector2 o) { offset_ = o; }
+  void SetOffset(Vector2 o) {
+    offset_ = o;
+    ShapeChanged();
+  }
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool t) { isTrigger_ = t; }
   // The physics layer (the game object's).
@@ -46,6 +50,9 @@ class Collider2D : public Behaviour {
   // The shape for the object's placement: `center` is the offset in the world, `axisX` the
   // object's x axis in the world and `scale` the absolute world scale.
   virtual Shape2D MakeShape(Vector2 center, Vector2 axisX, Vector2 scale) const = 0;
+  // The shape is kept between syncs while the transforms above stay put; a subclass calls
+  // this when a property that MakeShape reads changes.
+  void ShapeChanged() { shapeStale_ = true; }
 
  private:
   friend class Physics2D;
@@ -62,6 +69,11 @@ class Collider2D : public Behaviour {
   // their instance ids, which unlike addresses are never reused).
   std::vector<uint64_t> seenComponents_;
   std::vector<std::pair<Behaviour*, ITriggerReceiver2D*>> receivers_;
+  // The shape as last composed, for the transform and world version it was composed from.
+  mutable Shape2D shape_;
+  mutable const Transform* shapeTransform_ = nullptr;
+  mutable uint64_t shapeVersion_ = 0;
+  mutable bool shapeStale_ = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -153,16 +154,25 @@ struct PhysicsWorld2D {
     }
   }
 
-  void SyncEntry(size_t i) {
+  // Answers whether the entry's box changed (the grid is built from the boxes alone).
+  bool SyncEntry(size_t i) {
     Entry& e = entries[i];
     e.live = e.collider->SimulatedShape(e.shape);
-    boxes[i] = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
+    const Bounds2D box = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
+    const bool moved = std::memcmp(&box, &boxes[i], sizeof box) != 0;
+    boxes[i] = box;
+    return moved;
   }
 
+  // A grid built from the same boxes would come out the same: it is kept when none moved.
   void SyncAll() {
-    boxes.resize(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
-    gridValid = false;
+    if (boxes.size() != entries.size()) {
+      boxes.resize(entries.size());
+      gridValid = false;
+    }
+    bool moved = false;
+    for (size_t i = 0; i < entries.size(); ++i) moved = SyncEntry(i) || moved;
+    if (moved) gridValid = false;
   }
 
   void EnsureGrid() {
@@ -320,12 +330,16 @@ struct PhysicsWorld2D {
     };
     if (autoSync) {
       // Bring each collider to its transform while scanning: a full sync and a scan in one.
-      boxes.resize(entries.size());
+      if (boxes.size() != entries.size()) {
+        boxes.resize(entries.size());
+        gridValid = false;
+      }
+      bool moved = false;
       for (size_t idx = 0; idx < entries.size(); ++idx) {
-        SyncEntry(idx);
+        moved = SyncEntry(idx) || moved;
         test(entries[idx]);
       }
-      gridValid = false;
+      if (moved) gridValid = false;
       return;
     }
     if (broadPhase == BroadPhase2D::BruteForce) {
