@@ -17,47 +17,35 @@ static Vector3 SafeInverseScale(Vector3 s) {
 }
 
 namespace {
-constexpr uint32_t kPlusOneBits = 0x3f800000u;
-
-uint32_t Bits(float f) {
+bool IsFinite(float f) {
   uint32_t b;
   std::memcpy(&b, &f, sizeof b);
-  return b;
+  return (b & 0x7f800000u) != 0x7f800000u;
 }
 
-// Most transforms are neither scaled nor turned. Multiplying by exactly one changes no value,
-// so the scale can be left out; the turn needs more care (below).
-bool IsUnscaled(const Vector3& s) {
-  return Bits(s.x) == kPlusOneBits && Bits(s.y) == kPlusOneBits && Bits(s.z) == kPlusOneBits;
-}
-
-// The identity, or its inverse: a vector part of zeros all of one sign, and w exactly one.
-bool IsUnturned(const Quaternion& q) {
-  const uint32_t x = Bits(q.x);
-  return Bits(q.w) == kPlusOneBits && (x == 0u || x == 0x80000000u) && Bits(q.y) == x && Bits(q.z) == x;
-}
-
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// q * v. For an unturned q and a finite v the general product (v + 2w(u×v) + u×(2u×v), u the
-// vector part) adds only zeros to v, and those zeros cannot all be negative: the result is v
-// with any -0 turned into +0, exactly what adding +0 gives. Anything else takes the product.
-Vector3 Turn(const Quaternion& q, Vector3 v) {
-  if (IsUnturned(q) && IsFinite(v)) return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+// q * v, for a q known to be unturned or not. For an unturned q and a finite v the general
+// product (v + 2w(u×v) + u×(2u×v), u the vector part) adds only zeros to v, and those zeros
+// cannot all be negative: the result is v with any -0 turned into +0, exactly what adding +0
+// gives. Anything else takes the product.
+inline Vector3 Turn(const Quaternion& q, bool unturned, Vector3 v) {
+  if (unturned && IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z)) return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
   return q * v;
 }
 }  // namespace
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-  if (!IsUnscaled(localScale_)) local = Vector3::Scale(localScale_, local);
-  Vector3 p = localPosition_ + Turn(localRotation_, local);
-  return parent_ ? parent_->TransformPoint(p) : p;
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  // Scaling by exactly one changes no value, so unscaled steps leave it out.
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (!t->unscaled_) p = Vector3::Scale(t->localScale_, p);
+    p = t->localPosition_ + Turn(t->localRotation_, t->unturned_, p);
+  }
+  return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vector3 v = Turn(localRotation_.Inverse(), p - localPosition_);
-  return IsUnscaled(localScale_) ? v : Vector3::Scale(SafeInverseScale(localScale_), v);
+  Vector3 v = Turn(localRotation_.Inverse(), unturned_, p - localPosition_);
+  return unscaled_ ? v : Vector3::Scale(SafeInverseScale(localScale_), v);
 }
 
 void Transform::ComputeWorld() const {

@@ -29,12 +29,14 @@ class Transform : public Component {
   void SetLocalRotation(Quaternion q) {
     if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
+    unturned_ = IsUnturned(q);
     InvalidateWorld();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;
+    unscaled_ = IsUnscaled(s);
     InvalidateWorld();
   }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -106,6 +108,20 @@ class Transform : public Component {
   static bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
   }
+  static uint32_t Bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  }
+  // Exactly one on every axis: scaling by it changes no value.
+  static bool IsUnscaled(const Vector3& s) {
+    return Bits(s.x) == 0x3f800000u && Bits(s.y) == 0x3f800000u && Bits(s.z) == 0x3f800000u;
+  }
+  // The identity or its inverse: a vector part of zeros all of one sign, and w exactly one.
+  static bool IsUnturned(const Quaternion& q) {
+    const uint32_t x = Bits(q.x);
+    return Bits(q.w) == 0x3f800000u && (x == 0u || x == 0x80000000u) && Bits(q.y) == x && Bits(q.z) == x;
+  }
   void PositionChanged() {
     InvalidateWorld();
     OnLocalPositionChanged();
@@ -125,6 +141,8 @@ class Transform : public Component {
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  bool unturned_ = true;  // localRotation_ is the identity (see IsUnturned)
+  bool unscaled_ = true;  // localScale_ is one
   mutable bool worldValid_ = false;  // when set, so is every parent's
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
