@@ -320,12 +320,13 @@ struct PhysicsWorld2D {
     }
   }
 
-  void Query(const Shape2D& shape, int layerMask, std::vector<Collider2D*>& out) {
+  void Query(const Shape2D& shape, int layerMask, std::vector<Collider2D*>& out,
+             std::string_view tag = {}) {
     out.clear();
     if (!shape.valid) return;
     auto test = [&](const Entry& e) {
       if (e.live && LayerMask::Contains(layerMask, e.collider->layer()) &&
-          Overlap(shape, e.shape))
+          (tag.empty() || e.collider->CompareTag(tag)) && Overlap(shape, e.shape))
         out.push_back(e.collider);
     };
     if (autoSync) {
@@ -385,6 +386,15 @@ void Physics2D::OverlapCapsuleAll(Vector2 point, Vector2 size, CapsuleDirection2
 void Physics2D::OverlapShapeAll(const Shape2D& shape, int layerMask,
                                 std::vector<Collider2D*>& results) {
   PhysicsWorld2D::Get().Query(shape, layerMask, results);
+}
+
+void Physics2D::OverlapShapeAll(const Shape2D& shape, int layerMask, std::string_view tag,
+                                std::vector<Collider2D*>& results) {
+  if (tag.empty()) {
+    results.clear();  // no object has an empty tag
+    return;
+  }
+  PhysicsWorld2D::Get().Query(shape, layerMask, results, tag);
 }
 
 void Physics2D::Step() { PhysicsWorld2D::Get().Step(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -54,6 +55,10 @@ class Physics2D {
   static void OverlapCapsuleAll(Vector2 point, Vector2 size, CapsuleDirection2D direction,
                                 float angle, int layerMask, std::vector<Collider2D*>& results);
   static void OverlapShapeAll(const Shape2D& shape, int layerMask,
+                              std::vector<Collider2D*>& results);
+  // Only the colliders whose game object has `tag`. The tag is compared before the shapes, so
+  // colliders of other tags cost nothing more.
+  static void OverlapShapeAll(const Shape2D& shape, int layerMask, std::string_view tag,
                               std::vector<Collider2D*>& results);
 
   // The trigger step described above. The frame loop calls it; tests and tools may too.

@@ -19,7 +19,7 @@ class UnitCollision : public engine::Behaviour {
 
   UnitBase* unit = nullptr;
   engine::CapsuleCollider2D* colliderCheck = nullptr;  // fetched on first use
-  std::vector<engine::Collider2D*> arrUnitCollider;  // found by the last query
+  std::vector<engine::Collider2D*> arrUnitCollider;  // push capsules found by the last query
 
   // One push-apart step (the per-frame update).
   void PushApart(float dt);

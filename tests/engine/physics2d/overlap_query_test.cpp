@@ -264,3 +264,18 @@ TEST_F(OverlapQueryTest, QueriesIntoAKeptListAnswerTheSame) {
   Physics2D::OverlapShapeAll(Shape2D{}, Physics2D::kAllLayers, kept);
   EXPECT_TRUE(kept.empty());
 }
+
+TEST_F(OverlapQueryTest, TaggedQueriesKeepOnlyThatTag) {
+  Box("plain", {0, 0}, {1, 1});
+  Box("taggedNear", {0.2f, 0}, {1, 1})->gameObject()->SetTag("Wanted");
+  Circle("taggedTrigger", {0, 0.4f}, 0.3f, /*trigger=*/true)->gameObject()->SetTag("Wanted");
+  Box("taggedFar", {9, 0}, {1, 1})->gameObject()->SetTag("Wanted");
+  const Shape2D probe = Shape2D::Capsule({0, 0}, {1, 3}, kV, Shape2D::AxisFromAngle(0.0f));
+  std::vector<Collider2D*> kept;
+  Physics2D::OverlapShapeAll(probe, Physics2D::kAllLayers, "Wanted", kept);
+  EXPECT_EQ(NamesOf(kept), (Names{"taggedNear", "taggedTrigger"}));
+  Physics2D::OverlapShapeAll(probe, Physics2D::kAllLayers, "Untagged", kept);
+  EXPECT_EQ(NamesOf(kept), (Names{"plain"}));
+  Physics2D::OverlapShapeAll(probe, Physics2D::kAllLayers, "", kept);
+  EXPECT_TRUE(kept.empty());
+}
