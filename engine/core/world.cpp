@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+struct DepthGuard {
+  explicit DepthGuard(int& d) : depth(d) { ++depth; }
+  ~DepthGuard() { --depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  int& depth;
+};
+}  // namespace
+
 World& World::Get() {
   static World* w = new World();  // lives for the process; Reset empties it
   return *w;
@@ -82,6 +92,7 @@ void World::QueueDestroy(Component* c) {
 }
 
 void World::DestroyNow(GameObject* go) {
+  DepthGuard busy(lifecycleDepth_);
   if (!go || !go->IsAlive()) return;
   go->destroying_ = true;
   if (go->activeInHierarchy_) Deactivate(go);
@@ -122,6 +133,7 @@ void World::DestroyNow(GameObject* go) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+  DepthGuard busy(lifecycleDepth_);
   if (!c->IsAlive()) return;
   GameObject* go = c->gameObject_;
   if (auto* b = ComponentCast<Behaviour>(c)) {
@@ -221,6 +233,7 @@ void World::OnAttached(Behaviour* b) {
 }
 
 void World::Activate(GameObject* go) {
+  DepthGuard busy(lifecycleDepth_);
   go->activeInHierarchy_ = true;
   for (size_t i = 0; i < go->components_.size(); ++i) {
     if (!go->activeInHierarchy_) return;  // a callback switched the object off again
@@ -237,6 +250,7 @@ void World::Activate(GameObject* go) {
 }
 
 void World::Deactivate(GameObject* go) {
+  DepthGuard busy(lifecycleDepth_);
   go->activeInHierarchy_ = false;
   for (size_t i = 0; i < go->components_.size(); ++i) {
     if (auto* b = ComponentCast<Behaviour>(go->components_[i].get())) {
@@ -355,6 +369,7 @@ void World::Reset() {
   pendingStart_.clear();
   constructionPending_.clear();
   constructionDepth_ = 0;
+  lifecycleDepth_ = 0;
   objects_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();

@@ -32,6 +32,11 @@ class World {
   void AddRoot(GameObject* go, Scene* scene, int index = -1);
 
   // --- lifecycle
+  // No object is being switched on or off or destroyed right now, and none waits for the end
+  // of the frame to be destroyed. Then every object's activeInHierarchy agrees with its
+  // parents' and no object is on its way out, so per-frame code may skip walking parent chains
+  // to find that out.
+  bool LifecycleSettled() const { return destroyQueue_.empty() && lifecycleDepth_ == 0; }
   void OnAttached(Behaviour* b);  // a behaviour was added to an object
   void Activate(GameObject* go);    // the object became active in the hierarchy
   void Deactivate(GameObject* go);  // the object stopped being active in the hierarchy
@@ -81,6 +86,7 @@ class World {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> constructionPending_;
   int constructionDepth_ = 0;
+  int lifecycleDepth_ = 0;  // Activate, Deactivate and the destroy calls under way
   int iterating_ = 0;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;

@@ -15,7 +15,8 @@ BroadPhaseGrid::Cell BroadPhaseGrid::CellOf(Vector2 p) const {
   auto axis = [this](float v, float o, int n) {
     // A product with the reciprocal: any monotonic mapping works, as long as boxes and
     // queries share it.
-    double c = std::floor((static_cast<double>(v) - o) * inverseCell_);
+    // Past the checks c lies in (0, n - 1), where truncating is rounding down.
+    double c = (static_cast<double>(v) - o) * inverseCell_;
     if (!(c > 0.0)) return 0;
     if (c >= n - 1) return n - 1;
     return static_cast<int>(c);

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics2d/physics2d.h"
 
 namespace engine {
@@ -35,10 +36,11 @@ bool Collider2D::Compute(Shape2D* out) const {
   const GameObject* go = gameObject();
   if (!go) return false;
   const Transform* self = go->transform();
-  if (kCheckLive) {
+  if (kCheckLive && !World::Get().LifecycleSettled()) {
     // A registered collider's chain is alive: destruction switches it off first, and marks
-    // the whole tree as on its way out before anything dies. What remains to check is that no
-    // object of the chain is inactive or on its way out.
+    // the whole tree as on its way out before anything dies. What remains to check, while
+    // objects are being switched or destroyed, is that no object of the chain is inactive or on
+    // its way out (when nothing is, a registered collider's object and all above are active).
     for (const Transform* t = self; t; t = t->parent()) {
       const GameObject* g = t->gameObject();
       if (g->IsDestroying() || !g->activeInHierarchy()) return false;
@@ -86,6 +88,7 @@ bool Collider2D::SimulatedShape(Shape2D& out) const { return Compute<true>(&out)
 
 bool Collider2D::IsSimulated() const {
   if (!registered_ || IsDestroying()) return false;
+  if (World::Get().LifecycleSettled()) return true;
   for (const GameObject* g = gameObject(); g;) {
     if (!g->IsAlive() || g->IsDestroying() || !g->activeInHierarchy()) return false;
     const Transform* parent = g->transform()->parent();

@@ -129,4 +129,43 @@ TEST_F(ShapeCacheTest, QueriesAndContactsFollowWhatMovedSinceTheLastStep) {
   EXPECT_FALSE(Physics2D::IsTouching(box, capsule));
 }
 
+// Asks the physics what stands at its object's place as it is switched off.
+class QueryWhenSwitchedOff : public Behaviour {
+ public:
+  std::vector<std::string> found;
+  bool simulated = true;
+  Collider2D* watched = nullptr;
+
+ protected:
+  void OnDisable() override {
+    for (Collider2D* c : Physics2D::OverlapCircleAll({0.0f, 0.0f}, 0.5f)) found.push_back(c->name());
+    simulated = watched->IsSimulated();
+  }
+};
+
+TEST_F(PhysicsTest, CollidersOnTheWayOutOrSwitchedOffAreLeftOut) {
+  // Switched off: the behaviour before the collider asks while the collider has not been
+  // told yet.
+  GameObject* x = Place("x", {0.0f, 0.0f});
+  auto* asker = x->AddComponent<QueryWhenSwitchedOff>();
+  auto* box = x->AddComponent<BoxCollider2D>();
+  asker->watched = box;
+  EXPECT_EQ(NamesOf(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 0.5f)), (std::vector<std::string>{"x"}));
+  x->SetActive(false);
+  EXPECT_TRUE(asker->found.empty());
+  EXPECT_FALSE(asker->simulated);
+
+  // On its way out: the parent is destroyed at the end of the frame, its child's collider is
+  // out from now on.
+  GameObject* parent = Place("parent", {0.0f, 0.0f});
+  auto* child = Place("child", {0.0f, 0.0f}, parent->transform())->AddComponent<CircleCollider2D>();
+  EXPECT_TRUE(child->IsSimulated());
+  Destroy(parent);
+  EXPECT_FALSE(child->IsSimulated());
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 0.5f).empty());
+  Physics2D::SetAutoSyncTransforms(false);
+  Physics2D::SyncTransforms();
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0.0f, 0.0f}, 0.5f).empty());
+}
+
 }  // namespace
