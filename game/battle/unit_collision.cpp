@@ -1,8 +1,8 @@
 #include "game/battle/unit_collision.h"
 
 #include <cmath>
-#include <iterator>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -14,27 +14,66 @@
 #include "game/battle/unit_base.h"
 
 namespace {
-std::unordered_map<const engine::Collider2D*, UnitCollision*>& Registry() {
-  static std::unordered_map<const engine::Collider2D*, UnitCollision*> registry;
+// Push capsule -> its push-apart component. Asked for every neighbour of every unit each frame,
+// written only as units are made and destroyed: an open-addressing table of plain pairs.
+class ColliderTable {
+ public:
+  void Set(const engine::Collider2D* key, UnitCollision* value) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Slot& s = slots_[FindSlot(key)];
+    if (!s.key) ++count_;
+    s = {key, value};
+  }
+  UnitCollision* Get(const engine::Collider2D* key) const {
+    if (slots_.empty() || !key) return nullptr;
+    return slots_[FindSlot(key)].value;
+  }
+  // Drops every entry that names `value`, keeping the rest.
+  void EraseValue(const UnitCollision* value) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.size(), Slot{});
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.key && s.value != value) Set(s.key, s.value);
+  }
+
+ private:
+  struct Slot {
+    const engine::Collider2D* key = nullptr;
+    UnitCollision* value = nullptr;
+  };
+  size_t FindSlot(const engine::Collider2D* key) const {
+    const size_t mask = slots_.size() - 1;
+    auto v = reinterpret_cast<std::uintptr_t>(key);
+    size_t i = static_cast<size_t>((v >> 4) ^ (v >> 13)) & mask;
+    while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.key) Set(s.key, s.value);
+  }
+  std::vector<Slot> slots_;  // a power of two long, at most half full
+  size_t count_ = 0;
+};
+
+ColliderTable& Registry() {
+  static ColliderTable registry;
   return registry;
 }
 }  // namespace
 
 void UnitCollision::Awake() {
   if (!colliderCheck) colliderCheck = GetComponent<engine::CapsuleCollider2D>();
-  if (colliderCheck) Registry()[colliderCheck] = this;
+  if (colliderCheck) Registry().Set(colliderCheck, this);
 }
 
-void UnitCollision::OnDestroy() {
-  auto& r = Registry();
-  for (auto it = r.begin(); it != r.end();) it = it->second == this ? r.erase(it) : std::next(it);
-}
+void UnitCollision::OnDestroy() { Registry().EraseValue(this); }
 
-UnitCollision* UnitCollision::OfCollider(const engine::Collider2D* c) {
-  auto& r = Registry();
-  auto it = r.find(c);
-  return it == r.end() ? nullptr : it->second;
-}
+UnitCollision* UnitCollision::OfCollider(const engine::Collider2D* c) { return Registry().Get(c); }
 
 void UnitCollision::Update() { PushApart(engine::Time::deltaTime()); }
 
