@@ -66,6 +66,12 @@ struct PhysicsWorld2D {
     uint64_t key = 0;
     Shape2D shape;
     bool live = false;  // simulated as of the last sync
+    // Copies taken at the last sync, so that pair and query tests stay inside this list. The
+    // step syncs right before it looks for contacts; queries check the layer copy against
+    // GameObject::layerChanges().
+    bool trigger = false;
+    int layer = 0;
+    const GameObject* object = nullptr;
   };
   struct Contact {
     uint64_t ka = 0;
@@ -91,6 +97,7 @@ struct PhysicsWorld2D {
   std::vector<int> scratch;
   std::vector<uint64_t> pairs;
   uint64_t removals = 0;  // how often Unregister has taken contacts out
+  uint64_t layersSynced = ~uint64_t{0};  // GameObject::layerChanges() at the last full sync
   bool stepping = false;
   bool hookInstalled = false;
 
@@ -158,6 +165,9 @@ struct PhysicsWorld2D {
   bool SyncEntry(size_t i) {
     Entry& e = entries[i];
     e.live = e.collider->SimulatedShape(e.shape);
+    e.trigger = e.collider->isTrigger();
+    e.object = e.collider->gameObject();
+    e.layer = e.object ? e.object->layer() : 0;
     const Bounds2D box = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
     const bool moved = std::memcmp(&box, &boxes[i], sizeof box) != 0;
     boxes[i] = box;
@@ -170,9 +180,11 @@ struct PhysicsWorld2D {
       boxes.resize(entries.size());
       gridValid = false;
     }
+    const uint64_t layers = GameObject::layerChanges();
     bool moved = false;
     for (size_t i = 0; i < entries.size(); ++i) moved = SyncEntry(i) || moved;
     if (moved) gridValid = false;
+    layersSynced = layers;
   }
 
   void EnsureGrid() {
@@ -222,13 +234,12 @@ struct PhysicsWorld2D {
     }
   }
 
+  // From the copies of the last sync, which the step made just before.
   bool FormsContact(const Entry& a, const Entry& b) const {
     if (!a.live || !b.live) return false;
-    const Collider2D* ca = a.collider;
-    const Collider2D* cb = b.collider;
-    if (!ca->isTrigger() && !cb->isTrigger()) return false;
-    if (ca->gameObject() == cb->gameObject()) return false;
-    if (Ignores(ca->layer(), cb->layer())) return false;
+    if (!a.trigger && !b.trigger) return false;
+    if (a.object == b.object) return false;
+    if (Ignores(a.layer, b.layer)) return false;
     return Overlap(a.shape, b.shape);
   }
 
@@ -324,8 +335,9 @@ struct PhysicsWorld2D {
              std::string_view tag = {}) {
     out.clear();
     if (!shape.valid) return;
+    const bool layersCurrent = GameObject::layerChanges() == layersSynced;
     auto test = [&](const Entry& e) {
-      if (e.live && LayerMask::Contains(layerMask, e.collider->layer()) &&
+      if (e.live && LayerMask::Contains(layerMask, layersCurrent ? e.layer : e.collider->layer()) &&
           (tag.empty() || e.collider->CompareTag(tag)) && Overlap(shape, e.shape))
         out.push_back(e.collider);
     };

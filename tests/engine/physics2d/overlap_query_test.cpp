@@ -279,3 +279,27 @@ TEST_F(OverlapQueryTest, TaggedQueriesKeepOnlyThatTag) {
   Physics2D::OverlapShapeAll(probe, Physics2D::kAllLayers, "", kept);
   EXPECT_TRUE(kept.empty());
 }
+
+TEST_F(OverlapQueryTest, LayerChangesCountAtOnceWithoutASync) {
+  Collider2D* box = Box("box", {0, 0}, {1, 1});
+  Physics2D::SetAutoSyncTransforms(false);
+  Physics2D::SyncTransforms();
+  const int maskOf3 = 1 << 3;
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, 0.5f, maskOf3).empty());
+  box->gameObject()->SetLayer(3);
+  EXPECT_EQ(NamesOf(Physics2D::OverlapCircleAll({0, 0}, 0.5f, maskOf3)), (Names{"box"}));
+  Physics2D::SyncTransforms();
+  EXPECT_EQ(NamesOf(Physics2D::OverlapCircleAll({0, 0}, 0.5f, maskOf3)), (Names{"box"}));
+  box->gameObject()->SetLayer(0);
+  EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, 0.5f, maskOf3).empty());
+
+  // Contacts take the layers as the step finds them.
+  Collider2D* trigger = Circle("trigger", {0, 0}, 0.5f, /*trigger=*/true);
+  Physics2D::IgnoreLayerCollision(0, 3);
+  trigger->gameObject()->SetLayer(3);
+  Physics2D::Step();
+  EXPECT_FALSE(Physics2D::IsTouching(box, trigger));
+  trigger->gameObject()->SetLayer(1);
+  Physics2D::Step();
+  EXPECT_TRUE(Physics2D::IsTouching(box, trigger));
+}
