@@ -73,6 +73,9 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3::up(); }
 
   Transform* parent() const { return parent_; }
+  // What a derived transform set in its constructor, to be told apart without a cast (0 for
+  // a plain transform).
+  int transformKind() const { return kind_; }
   // Moves this object under `parent` (null: to the scene root). With worldPositionStays the
   // world position, rotation and scale are kept; otherwise the local ones are.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -96,6 +99,7 @@ class Transform : public Component {
   // For a derived transform that keeps state of its own derived from the local position or
   // from the parent: called after the local position changed, and after the parent changed
   // (another parent, or the parent's transform replaced by one of another kind).
+  void SetTransformKind(int kind) { kind_ = kind; }
   virtual void OnLocalPositionChanged() {}
   virtual void OnParentChanged() {}
 
@@ -141,6 +145,7 @@ class Transform : public Component {
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  int kind_ = 0;
   bool unturned_ = true;  // localRotation_ is the identity (see IsUnturned)
   bool unscaled_ = true;  // localScale_ is one
   mutable bool worldValid_ = false;  // when set, so is every parent's

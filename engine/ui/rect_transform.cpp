@@ -6,7 +6,7 @@
 namespace engine {
 
 RectTransform* RectTransform::parentRectTransform() const {
-  return ComponentCast<RectTransform>(parent());
+  return Of(parent());
 }
 
 Rect RectTransform::parentRect() const {
@@ -43,7 +43,7 @@ void RectTransform::RectChanged() const {
   if (!rectValid_) return;
   rectValid_ = false;
   for (Transform* c : children())
-    if (auto* rt = ComponentCast<RectTransform>(c)) rt->AnchoringChanged();
+    if (auto* rt = Of(c)) rt->AnchoringChanged();
 }
 
 void RectTransform::AnchoringChanged() const {
@@ -80,7 +80,7 @@ void RectTransform::SyncSelf() const {
 
 bool RectTransform::HasRectChild() const {
   for (Transform* c : children())
-    if (ComponentCast<RectTransform>(c)) return true;
+    if (Of(c)) return true;
   return false;
 }
 
@@ -91,7 +91,7 @@ void RectTransform::SyncChildren() const {
   int below = 0;
   const RectTransform* only = nullptr;
   for (Transform* c : children())
-    if (auto* rt = ComponentCast<RectTransform>(c)) {
+    if (auto* rt = Of(c)) {
       only = rt;
       if (++below == 2) break;
     }
@@ -106,7 +106,7 @@ void RectTransform::SyncDirtyBelow() const {
   if (!dirtyBelow_) return;
   bool stillDirty = false;
   for (Transform* c : children()) {
-    auto* rt = ComponentCast<RectTransform>(c);
+    auto* rt = Of(c);
     if (!rt) continue;
     if (rt->layoutDirty_) {
       rt->SyncSelf();

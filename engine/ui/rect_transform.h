@@ -27,7 +27,14 @@ class RectTransform : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };
 
-  RectTransform() = default;
+  // Its transformKind().
+  static constexpr int kKind = 1;
+
+  RectTransform() { SetTransformKind(kKind); }
+  // The transform as a rectangle, or null: a cast by kind.
+  static RectTransform* Of(Transform* t) {
+    return t && t->transformKind() == kKind ? static_cast<RectTransform*>(t) : nullptr;
+  }
 
   Vector2 anchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vector2 v);
