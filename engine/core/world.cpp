@@ -186,13 +186,16 @@ void World::AddActive(Behaviour* b) {
 void World::RemoveActive(Behaviour* b) {
   if (!b->inActiveList_) return;
   b->inActiveList_ = false;
-  if (b->activeIndex_ < active_list_.size() && active_list_[b->activeIndex_] == b)
+  if (b->activeIndex_ < active_list_.size() && active_list_[b->activeIndex_] == b) {
     active_list_[b->activeIndex_] = nullptr;
+    ++activeHoles_;
+  }
   activeDirty_ = true;
 }
 
 void World::CompactActive() {
-  if (!activeDirty_ || iterating_ > 0) return;
+  // The phases skip the holes; closing them is only worth it once they are a fair share.
+  if (!activeDirty_ || iterating_ > 0 || activeHoles_ * 8 < active_list_.size()) return;
   size_t w = 0;
   for (size_t r = 0; r < active_list_.size(); ++r) {
     Behaviour* b = active_list_[r];
@@ -202,6 +205,7 @@ void World::CompactActive() {
   }
   active_list_.resize(w);
   activeDirty_ = false;
+  activeHoles_ = 0;
 }
 
 void World::WakeOrEnable(Behaviour* b) {
@@ -366,6 +370,7 @@ void World::Reset() {
   persistent_ = nullptr;
   active_list_.clear();
   activeDirty_ = false;
+  activeHoles_ = 0;
   pendingStart_.clear();
   constructionPending_.clear();
   constructionDepth_ = 0;

@@ -83,6 +83,7 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Behaviour*> active_list_;
   bool activeDirty_ = false;
+  size_t activeHoles_ = 0;  // entries of active_list_ cleared since the last compaction
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> constructionPending_;
   int constructionDepth_ = 0;
