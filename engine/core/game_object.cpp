@@ -39,6 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ComponentsChanged();
   if (auto* b = ComponentCast<Behaviour>(raw)) World::Get().OnAttached(b);
 }
 
@@ -59,6 +60,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   old->parent_ = nullptr;
   transform_ = raw;
   components_[0] = std::move(t);
+  ComponentsChanged();
   raw->ParentChanged();
   for (Transform* c : raw->children_) c->ParentChanged();
 }

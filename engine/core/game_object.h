@@ -104,6 +104,10 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added, removed or replaced (never to a value it had
+  // before, on any object): lets code that keeps what it found among the components know
+  // when to look again.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class World;
@@ -121,6 +125,7 @@ class GameObject final : public Object {
 
   void Attach(std::unique_ptr<Component> c);
   void ReplaceTransform(std::unique_ptr<Transform> t);
+  void ComponentsChanged() { componentsVersion_ = ++componentChanges_; }
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -131,7 +136,9 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   size_t worldIndex_ = 0;
+  uint64_t componentsVersion_ = 0;
   static inline uint64_t layerChanges_ = 0;
+  static inline uint64_t componentChanges_ = 0;
 };
 
 template <class T>

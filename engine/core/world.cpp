@@ -33,6 +33,7 @@ GameObject* World::NewObject(std::string name) {
   t->gameObject_ = go.get();
   go->transform_ = t.get();
   go->components_.push_back(std::move(t));
+  go->ComponentsChanged();
   go->worldIndex_ = objects_.size();
   GameObject* raw = go.get();
   objects_.push_back(std::move(go));
@@ -145,6 +146,7 @@ void World::DestroyComponentNow(Component* c) {
     if (b->awoken_) b->OnDestroy();
   }
   c->MarkDead();
+  go->ComponentsChanged();
   auto& list = go->components_;
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].get() == c) {

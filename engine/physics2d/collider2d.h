@@ -68,6 +68,7 @@ class Collider2D : public Behaviour {
   // The trigger receivers of the object, listed when its components last changed (known by
   // their instance ids, which unlike addresses are never reused).
   std::vector<uint64_t> seenComponents_;
+  uint64_t seenVersion_ = 0;  // the object's componentsVersion() when they were listed
   std::vector<std::pair<Behaviour*, ITriggerReceiver2D*>> receivers_;
   // The shape as last composed, for the transform and world version it was composed from.
   mutable Shape2D shape_;

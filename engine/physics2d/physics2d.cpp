@@ -130,7 +130,10 @@ struct PhysicsWorld2D {
 
   // Lists the object's receivers again only when its components changed since the last time.
   static void RefreshReceivers(Collider2D* c) {
-    const auto& comps = c->gameObject()->components();
+    const GameObject* go = c->gameObject();
+    if (go->componentsVersion() == c->seenVersion_) return;
+    c->seenVersion_ = go->componentsVersion();
+    const auto& comps = go->components();
     bool same = comps.size() == c->seenComponents_.size();
     for (size_t i = 0; same && i < comps.size(); ++i)
       same = comps[i]->GetInstanceID() == c->seenComponents_[i];

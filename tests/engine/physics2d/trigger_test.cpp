@@ -323,3 +323,16 @@ TEST_F(TriggerTest, ReceiversAddedOrRemovedLaterAreHeard) {
   FixedStep();
   EXPECT_EQ(Take(), (Log_{"next:Stay(B)"}));
 }
+
+TEST_F(TriggerTest, AReceiverDestroyedAloneIsNotCalledAgain) {
+  auto* a = Circle("A", {0, 0}, 0.5f, true);
+  Circle("B", {0, 0}, 0.5f);
+  Probe* gone = Listen(a, "gone");
+  FixedStep();
+  EXPECT_EQ(Take(), (Log_{"gone:Enter(B)"}));
+  // Nothing else on the object changes: its receiver list must still be made again.
+  Destroy(gone);
+  FixedStep();
+  FixedStep();
+  EXPECT_EQ(Take(), Log_{});
+}
