@@ -53,7 +53,8 @@ class Behaviour : public Component {
   bool inActiveList_ = false;  // OnEnable was called and OnDisable not yet
   bool pendingStart_ = false;
   int coroutineCount_ = 0;
-  size_t activeIndex_ = 0;
+  uint8_t ownCallbacks_ = 0;  // bits of the frame phases whose callback the class defines
+  size_t phaseIndex_[3] = {};  // place in each phase's list, where it is in it
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/coroutine.h"
@@ -179,35 +182,89 @@ void World::FlushDestroyed() {
 
 // ---------------------------------------------------------------- lifecycle
 
+namespace {
+// A behaviour whose class defines none of the callbacks: where they lead is where a class
+// without its own goes.
+class NoCallbacks final : public Behaviour {};
+}  // namespace
+
+uint8_t World::OwnCallbacks(Behaviour* b) {
+#if defined(__GNUC__) && !defined(__clang__)
+  // GNU C++ tells where a virtual call on an object would go (a bound member function
+  // converted to a plain function pointer). A callback that leads where Behaviour's own goes
+  // is not defined by the class. Anything else, a thunk included, counts as defined.
+  using Target = void (*)(Behaviour*);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+  auto targets = [](Behaviour* x) {
+    return std::array<Target, kPhaseCount>{(Target)(x->*(&Behaviour::FixedUpdate)),
+                                           (Target)(x->*(&Behaviour::Update)),
+                                           (Target)(x->*(&Behaviour::LateUpdate))};
+  };
+#pragma GCC diagnostic pop
+  static NoCallbacks* const plain = new NoCallbacks();  // lives for the process, like the world
+  static const std::array<Target, kPhaseCount> base = targets(plain);
+  static std::unordered_map<const std::type_info*, uint8_t> known;
+  auto [it, fresh] = known.try_emplace(&typeid(*b), uint8_t{0});
+  if (fresh) {
+    const auto own = targets(b);
+    for (int p = 0; p < kPhaseCount; ++p)
+      if (own[static_cast<size_t>(p)] != base[static_cast<size_t>(p)]) it->second |= static_cast<uint8_t>(1u << p);
+  }
+  return it->second;
+#else
+  (void)b;
+  return (1u << kPhaseCount) - 1;
+#endif
+}
+
 void World::AddActive(Behaviour* b) {
   b->inActiveList_ = true;
-  b->activeIndex_ = active_list_.size();
-  active_list_.push_back(b);
+  if (!b->ownCallbacks_) b->ownCallbacks_ = static_cast<uint8_t>(OwnCallbacks(b) | 0x80u);  // 0x80: looked up
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(b->ownCallbacks_ & (1u << p))) continue;
+    auto& list = phases_[p].items;
+    b->phaseIndex_[p] = list.size();
+    list.push_back(b);
+  }
 }
 
 void World::RemoveActive(Behaviour* b) {
   if (!b->inActiveList_) return;
   b->inActiveList_ = false;
-  if (b->activeIndex_ < active_list_.size() && active_list_[b->activeIndex_] == b) {
-    active_list_[b->activeIndex_] = nullptr;
-    ++activeHoles_;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(b->ownCallbacks_ & (1u << p))) continue;
+    PhaseList& phase = phases_[p];
+    const size_t at = b->phaseIndex_[p];
+    if (at < phase.items.size() && phase.items[at] == b) {
+      phase.items[at] = nullptr;
+      ++phase.holes;
+    }
   }
   activeDirty_ = true;
 }
 
 void World::CompactActive() {
-  // The phases skip the holes; closing them is only worth it once they are a fair share.
-  if (!activeDirty_ || iterating_ > 0 || activeHoles_ * 8 < active_list_.size()) return;
-  size_t w = 0;
-  for (size_t r = 0; r < active_list_.size(); ++r) {
-    Behaviour* b = active_list_[r];
-    if (!b) continue;
-    b->activeIndex_ = w;
-    active_list_[w++] = b;
+  if (!activeDirty_ || iterating_ > 0) return;
+  bool holesLeft = false;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    PhaseList& phase = phases_[p];
+    // The phases skip the holes; closing them is only worth it once they are a fair share.
+    if (phase.holes * 8 < phase.items.size()) {
+      holesLeft = holesLeft || phase.holes > 0;
+      continue;
+    }
+    size_t w = 0;
+    for (Behaviour* b : phase.items) {
+      if (!b) continue;
+      b->phaseIndex_[p] = w;
+      phase.items[w++] = b;
+    }
+    phase.items.resize(w);
+    phase.holes = 0;
   }
-  active_list_.resize(w);
-  activeDirty_ = false;
-  activeHoles_ = 0;
+  activeDirty_ = holesLeft;
 }
 
 void World::WakeOrEnable(Behaviour* b) {
@@ -316,20 +373,28 @@ void World::RunStarts() {
   }
 }
 
-#define VELMORA_RUN_PHASE(Method)                                     \
-  ++iterating_;                                                       \
-  const size_t n = active_list_.size();                               \
-  for (size_t i = 0; i < n; ++i) {                                    \
-    Behaviour* b = active_list_[i];                                   \
-    if (b && b->started_ && b->inActiveList_) b->Method();            \
-  }                                                                   \
-  --iterating_;                                                       \
+template <class Call>
+void World::RunPhase(int phase, Call call) {
+  ++iterating_;
+  // Behaviours enabled meanwhile wait for the next time; the list only grows at its end.
+  const size_t n = phases_[phase].items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = phases_[phase].items[i];
+    if (b && b->started_ && b->inActiveList_) call(b);
+  }
+  --iterating_;
   CompactActive();
+}
 
-void World::RunFixedUpdate() { VELMORA_RUN_PHASE(FixedUpdate) }
-void World::RunUpdate() { VELMORA_RUN_PHASE(Update) }
-void World::RunLateUpdate() { VELMORA_RUN_PHASE(LateUpdate) }
-#undef VELMORA_RUN_PHASE
+void World::RunFixedUpdate() {
+  RunPhase(kFixedPhase, [](Behaviour* b) { b->FixedUpdate(); });
+}
+void World::RunUpdate() {
+  RunPhase(kUpdatePhase, [](Behaviour* b) { b->Update(); });
+}
+void World::RunLateUpdate() {
+  RunPhase(kLatePhase, [](Behaviour* b) { b->LateUpdate(); });
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -370,9 +435,11 @@ void World::Reset() {
   scenes_.clear();
   active_ = nullptr;
   persistent_ = nullptr;
-  active_list_.clear();
+  for (PhaseList& phase : phases_) {
+    phase.items.clear();
+    phase.holes = 0;
+  }
   activeDirty_ = false;
-  activeHoles_ = 0;
   pendingStart_.clear();
   constructionPending_.clear();
   constructionDepth_ = 0;

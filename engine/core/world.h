@@ -81,9 +81,20 @@ class World {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
-  std::vector<Behaviour*> active_list_;
+  // The enabled behaviours to call in each frame phase (FixedUpdate, Update, LateUpdate), in
+  // the order they were enabled. A behaviour is listed only for the phases whose callback its
+  // class defines (or for all, where that cannot be seen); calling the others would do
+  // nothing. Entries of behaviours switched off are null until the list is compacted.
+  struct PhaseList {
+    std::vector<Behaviour*> items;
+    size_t holes = 0;
+  };
+  static constexpr int kFixedPhase = 0, kUpdatePhase = 1, kLatePhase = 2, kPhaseCount = 3;
+  static uint8_t OwnCallbacks(Behaviour* b);
+  template <class Call>
+  void RunPhase(int phase, Call call);
+  PhaseList phases_[kPhaseCount];
   bool activeDirty_ = false;
-  size_t activeHoles_ = 0;  // entries of active_list_ cleared since the last compaction
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> constructionPending_;
   int constructionDepth_ = 0;
