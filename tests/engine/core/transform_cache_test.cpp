@@ -126,8 +126,9 @@ TEST_F(TransformCacheTest, ReplacedAndDetachedTransformsAnswerFreshValues) {
   ExpectFresh("start");
   // The middle of the chain becomes another kind of transform with the same values; the old
   // one's children now hang under the new one.
-  a->gameObject()->AddComponent<OtherTransform>();
-  a = a->gameObject()->transform();
+  GameObject* aObject = a->gameObject();
+  aObject->AddComponent<OtherTransform>();  // the old transform is gone at once
+  a = aObject->transform();
   ExpectFresh("a replaced");
   a->SetLocalPosition({0.0f, 4.0f, 0.0f});
   ExpectFresh("the new a moved");
