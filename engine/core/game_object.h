@@ -34,7 +34,12 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  void SetTag(std::string t) {
+    tag_ = std::move(t);
+    ++tagChanges_;
+  }
+  // How many tag changes there have been (see layerChanges).
+  static uint64_t tagChanges() { return tagChanges_; }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l) {
@@ -138,6 +143,7 @@ class GameObject final : public Object {
   size_t worldIndex_ = 0;
   uint64_t componentsVersion_ = 0;
   static inline uint64_t layerChanges_ = 0;
+  static inline uint64_t tagChanges_ = 0;
   static inline uint64_t componentChanges_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -98,6 +99,24 @@ struct PhysicsWorld2D {
   std::vector<uint64_t> pairs;
   uint64_t removals = 0;  // how often Unregister has taken contacts out
   uint64_t layersSynced = ~uint64_t{0};  // GameObject::layerChanges() at the last full sync
+  // Which entries' objects had the tag last asked for, while no tag changed and no entry came
+  // or went: a query that keeps one tag asks it of every candidate.
+  std::string taggedFor;
+  uint64_t taggedAt = ~uint64_t{0};
+  bool taggedValid = false;
+  std::vector<uint8_t> tagged;
+
+  const std::vector<uint8_t>& TaggedEntries(std::string_view tag) {
+    if (!taggedValid || tagged.size() != entries.size() || taggedAt != GameObject::tagChanges() ||
+        taggedFor != tag) {
+      taggedFor.assign(tag);
+      taggedAt = GameObject::tagChanges();
+      tagged.resize(entries.size());
+      for (size_t i = 0; i < entries.size(); ++i) tagged[i] = entries[i].collider->CompareTag(tag);
+      taggedValid = true;
+    }
+    return tagged;
+  }
   bool stepping = false;
   bool hookInstalled = false;
 
@@ -206,6 +225,7 @@ struct PhysicsWorld2D {
     const uint64_t key = c->GetInstanceID();
     const size_t at = IndexOf(key);
     entries.insert(entries.begin() + static_cast<long>(at), Entry{c, key, {}, false});
+    taggedValid = false;
     boxes.insert(boxes.begin() + static_cast<long>(at), Bounds2D{});
     SyncEntry(at);
     gridValid = false;
@@ -217,6 +237,7 @@ struct PhysicsWorld2D {
     const size_t at = IndexOf(c->GetInstanceID());
     if (at < entries.size() && entries[at].collider == c) {
       entries.erase(entries.begin() + static_cast<long>(at));
+      taggedValid = false;
       boxes.erase(boxes.begin() + static_cast<long>(at));
     }
     gridValid = false;
@@ -339,9 +360,10 @@ struct PhysicsWorld2D {
     out.clear();
     if (!shape.valid) return;
     const bool layersCurrent = GameObject::layerChanges() == layersSynced;
+    const uint8_t* hasTag = tag.empty() ? nullptr : TaggedEntries(tag).data();
     auto test = [&](const Entry& e) {
       if (e.live && LayerMask::Contains(layerMask, layersCurrent ? e.layer : e.collider->layer()) &&
-          (tag.empty() || e.collider->CompareTag(tag)) && Overlap(shape, e.shape))
+          (!hasTag || hasTag[&e - entries.data()]) && Overlap(shape, e.shape))
         out.push_back(e.collider);
     };
     if (autoSync) {

@@ -303,3 +303,41 @@ TEST_F(OverlapQueryTest, LayerChangesCountAtOnceWithoutASync) {
   Physics2D::Step();
   EXPECT_TRUE(Physics2D::IsTouching(box, trigger));
 }
+
+TEST_F(OverlapQueryTest, TaggedQueriesSeeTagsAndCollidersChangeBetweenThem) {
+  Collider2D* a = Box("a", {0, 0}, {1, 1});
+  Collider2D* b = Box("b", {0.1f, 0}, {1, 1});
+  a->gameObject()->SetTag("Wanted");
+  Physics2D::SetAutoSyncTransforms(false);
+  Physics2D::SyncTransforms();
+  const Shape2D probe = Shape2D::Circle({0, 0}, 0.5f);
+  std::vector<Collider2D*> kept;
+  const auto ask = [&](std::string_view tag) {
+    Physics2D::OverlapShapeAll(probe, Physics2D::kAllLayers, tag, kept);
+    return NamesOf(kept);
+  };
+  EXPECT_EQ(ask("Wanted"), (Names{"a"}));
+  b->gameObject()->SetTag("Wanted");  // no sync in between
+  EXPECT_EQ(ask("Wanted"), (Names{"a", "b"}));
+  EXPECT_EQ(ask("Other"), (Names{}));
+  a->gameObject()->SetTag("Other");
+  EXPECT_EQ(ask("Other"), (Names{"a"}));
+  EXPECT_EQ(ask("Wanted"), (Names{"b"}));
+  // A collider that comes in before b (in creation order it is later, so it lists after it),
+  // and one that leaves.
+  Collider2D* c = Box("c", {0, 0.1f}, {1, 1});
+  c->gameObject()->SetTag("Wanted");
+  EXPECT_EQ(ask("Wanted"), (Names{"b", "c"}));
+  b->SetEnabled(false);
+  EXPECT_EQ(ask("Wanted"), (Names{"c"}));
+  // Tagged before they had a collider: only the colliders' arrival changes anything.
+  GameObject* d = Place("d", {0, -0.1f});
+  GameObject* e = Place("e", {0, -0.2f});
+  d->SetTag("Elsewhere");
+  e->SetTag("Wanted");
+  EXPECT_EQ(ask("Wanted"), (Names{"c"}));
+  d->AddComponent<BoxCollider2D>();
+  EXPECT_EQ(ask("Wanted"), (Names{"c"}));
+  e->AddComponent<BoxCollider2D>();
+  EXPECT_EQ(ask("Wanted"), (Names{"c", "e"}));
+}
