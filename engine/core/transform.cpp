@@ -52,8 +52,13 @@ void Transform::ComputeWorld() const {
   if (parent_) {
     if (!parent_->worldValid_) parent_->ComputeWorld();
     worldPosition_ = parent_->TransformPoint(localPosition_);
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    // The identity times the identity is the identity, bit for bit; so is a product with one.
+    static constexpr Quaternion kIdentity = Quaternion::identity();
+    if (SameBits(localRotation_, kIdentity) && SameBits(parent_->worldRotation_, kIdentity))
+      worldRotation_ = kIdentity;
+    else
+      worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = unscaled_ ? parent_->worldScale_ : Vector3::Scale(parent_->worldScale_, localScale_);
   } else {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;

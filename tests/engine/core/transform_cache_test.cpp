@@ -183,6 +183,24 @@ TEST_F(TransformCacheTest, UnturnedAndUnscaledStepsGiveTheGeneralProductsBits) {
     }
 }
 
+TEST_F(TransformCacheTest, UnturnedChainsComposeAsTheGeneralProduct) {
+  // Every pairing of parent and child rotation among the identity, its inverse, zeros of mixed
+  // sign and a real turn; unscaled and scaled.
+  const std::vector<Quaternion> turns = {Quaternion::identity(), Quaternion::identity().Inverse(),
+                                         Quaternion{-0.0f, 0.0f, 0.0f, 1.0f}, Quaternion::Euler(0, 0, 30.0f)};
+  Transform* up = GameObject::Create("up")->transform();
+  Transform* down = GameObject::Create("down", up)->transform();
+  for (const Quaternion& pq : turns)
+    for (const Quaternion& cq : turns)
+      for (const Vector3& cs : {Vector3::one(), Vector3{-1.0f, 2.0f, 1.0f}}) {
+        up->SetLocalRotation(pq);
+        down->SetLocalRotation(cq);
+        down->SetLocalScale(cs);
+        EXPECT_TRUE(SameBits(down->rotation(), FreshRotation(down)));
+        EXPECT_TRUE(SameBits(down->lossyScale(), FreshScale(down)));
+      }
+}
+
 TEST_F(TransformCacheTest, TheSignOfZeroIsAChange) {
   other->SetLocalScale({1.0f, 1.0f, 1.0f});
   other->SetLocalPosition({0.0f, 0.0f, 0.0f});
