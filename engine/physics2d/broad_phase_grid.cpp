@@ -10,12 +10,12 @@ bool Usable(const Bounds2D& b) {
 }
 }  // namespace
 
-BroadPhaseGrid::Cell BroadPhaseGrid::CellOf(Vector2 p) const {
+inline BroadPhaseGrid::Cell BroadPhaseGrid::CellOf(Vector2 p) const {
   // In double and clamped before the conversion: far-away points must not overflow an int.
   auto axis = [this](float v, float o, int n) {
     // A product with the reciprocal: any monotonic mapping works, as long as boxes and
-    // queries share it.
-    // Past the checks c lies in (0, n - 1), where truncating is rounding down.
+    // queries share it. Past the checks c lies in (0, n - 1), where truncating is rounding
+    // down.
     double c = (static_cast<double>(v) - o) * inverseCell_;
     if (!(c > 0.0)) return 0;
     if (c >= n - 1) return n - 1;
