@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/json/json.h"
@@ -495,18 +496,26 @@ TEST_P(ApiTest, HealthAndMetrics) {
   Save(s, {SaveUserRequest(s.uid, velmora::test::SampleUser(s.uid))});
   client().Post("users/lobby", "{}");
   client().Get("/no/such/page");
-  std::string m = client().Get("/metrics").body;
-  EXPECT_NE(
-      m.find(R"(velmora_http_requests_total{path="/tallowmere/users/data/save",status="200"} 1)"),
-      std::string::npos)
-      << m;
-  EXPECT_NE(m.find(R"(velmora_http_requests_total{path="/tallowmere/users/lobby",status="401"} 1)"),
-            std::string::npos);
-  EXPECT_NE(m.find(R"(velmora_http_requests_total{path="other",status="404"} 1)"),
-            std::string::npos);
-  EXPECT_NE(
-      m.find(R"(velmora_http_request_duration_seconds_count{path="/tallowmere/auth/login"} 1)"),
-      std::string::npos);
+  // A request is counted just after its answer has gone out, so the last ones may still be on
+  // their way into the figures when the client asks: give them a moment.
+  const std::vector<std::string> expected = {
+      R"(velmora_http_requests_total{path="/tallowmere/users/data/save",status="200"} 1)",
+      R"(velmora_http_requests_total{path="/tallowmere/users/lobby",status="401"} 1)",
+      R"(velmora_http_requests_total{path="other",status="404"} 1)",
+      R"(velmora_http_request_duration_seconds_count{path="/tallowmere/auth/login"} 1)",
+  };
+  std::string m;
+  auto all = [&] {
+    for (const auto& e : expected)
+      if (m.find(e) == std::string::npos) return false;
+    return true;
+  };
+  for (int i = 0; i < 200; ++i) {
+    m = client().Get("/metrics").body;
+    if (all()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  for (const auto& e : expected) EXPECT_NE(m.find(e), std::string::npos) << e << "\n" << m;
   EXPECT_NE(m.find("velmora_store_writes_total"), std::string::npos);
 }
 
