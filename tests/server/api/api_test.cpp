@@ -476,16 +476,21 @@ TEST_P(ApiTest, TheLogShowsCallsButNeverTokens) {
   ASSERT_EQ(Save(s, {SaveUserRequest(s.uid, velmora::test::SampleUser(s.uid))}).status, 200);
   client().Post("users/lobby", ToJson(RequestBase(s.uid)), s.token + "x");
   Lobby(s);
-  std::vector<std::string> lines = log_.lines();
-  bool sawSave = false;
-  for (const std::string& line : lines) {
+  // Access lines are written just after the answer goes out: wait for the save's.
+  auto sawSave = [&] {
+    for (const std::string& line : log_.lines())
+      if (line.find("access POST /tallowmere/users/data/save 200") != std::string::npos &&
+          line.find("uid=" + std::to_string(s.uid)) != std::string::npos)
+        return true;
+    return false;
+  };
+  for (int i = 0; i < 200 && !sawSave(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(sawSave()) << "no access line for the save";
+  for (const std::string& line : log_.lines()) {
     EXPECT_EQ(line.find(s.token), std::string::npos) << line;
     EXPECT_EQ(line.find("phone-secret-device"), std::string::npos) << line;
-    if (line.find("access POST /tallowmere/users/data/save 200") != std::string::npos &&
-        line.find("uid=" + std::to_string(s.uid)) != std::string::npos)
-      sawSave = true;
   }
-  EXPECT_TRUE(sawSave) << "no access line for the save";
 }
 
 TEST_P(ApiTest, HealthAndMetrics) {
