@@ -116,13 +116,5 @@ Color SimpleTweener::ColorLerp(Color start, Color end, float t) {
 }
 
 Quaternion SimpleTweener::QuaternionLerp(Quaternion a, Quaternion b, float t) {
-  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  const float sign = dot < 0.0f ? -1.0f : 1.0f;
-  const float k = 1.0f - t;
-  Quaternion q{a.x * k + b.x * sign * t, a.y * k + b.y * sign * t, a.z * k + b.z * sign * t,
-               a.w * k + b.w * sign * t};
-  const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (len < 1e-8f) return Quaternion::identity();
-  return {q.x / len, q.y / len, q.z / len, q.w / len};
+  return Quaternion::Lerp(a, b, t);
 }

@@ -71,7 +71,6 @@ void SimpleTweenerEx::StoreCallback(EasingComplete comp, EasingCompleteParms par
 bool SimpleTweenerEx::Completed() {
   if (duration > 0.0f && duration < elapsed) {
     duration = 0.0f;
-    if (!onComplete) return true;
     RaiseComplete();
   }
   return SimpleTweener::Completed();

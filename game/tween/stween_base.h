@@ -48,13 +48,9 @@ class STweenBase : public STween {
   bool pause = false;
 
   float Duration() const { return duration; }
-  void SetDuration(float d) { duration = d; }
   float Delay() const { return delay; }
-  void SetDelay(float d) { delay = d; }
   T End() const { return end; }
-  void SetEnd(T e) { end = e; }
   bool InActiveOnComplete() const { return inActiveOnComplete; }
-  void SetInActiveOnComplete(bool v) { inActiveOnComplete = v; }
 
   // Plays this tween, then begins the components of beginWith in order.
   void Begin() override {

@@ -13,18 +13,12 @@ const int UEEventDelegate::s_Hash =
 
 void UEEventDelegate::SetTarget(engine::Component* value) {
   mTarget = value;
-  mCachedCallback = nullptr;
-  mRawDelegate = false;
-  mCached = false;
-  mParameters.clear();
+  DropCache();
 }
 
 void UEEventDelegate::SetMethodName(std::string value) {
   mMethodName = std::move(value);
-  mCachedCallback = nullptr;
-  mRawDelegate = false;
-  mCached = false;
-  mParameters.clear();
+  DropCache();
 }
 
 UEEventDelegate::ParameterList& UEEventDelegate::parameters() {
@@ -81,10 +75,14 @@ bool UEEventDelegate::Execute() {
 void UEEventDelegate::Clear() {
   mTarget.reset();
   mMethodName.clear();
-  mRawDelegate = false;
+  DropCache();
+}
+
+void UEEventDelegate::DropCache() {
   mCachedCallback = nullptr;
-  mParameters.clear();
+  mRawDelegate = false;
   mCached = false;
+  mParameters.clear();
 }
 
 std::string UEEventDelegate::ToString() const {

@@ -100,6 +100,9 @@ class UEEventDelegate {
   static const int s_Hash;
 
  private:
+  // Forgets the cached callback, the raw-delegate mark and the parameters.
+  void DropCache();
+
   engine::Ref<engine::Component> mTarget;
   std::string mMethodName;
   ParameterList mParameters;

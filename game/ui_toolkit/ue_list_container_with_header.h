@@ -42,7 +42,6 @@ class UEListContainerWithHeader : public UEListContainerBase {
   const std::vector<engine::Ref<UEListComponent>>& Groups() const { return groups; }
 
   engine::ScrollRect* ParentScrollRect() const { return scrollView(); }
-  void SetParentScrollRect(engine::ScrollRect* view) { AttachScrollView(view); }
   float GroupWidth() const { return groupWidth; }
   float GroupHeight() const { return groupHeight; }
 

@@ -27,9 +27,6 @@ class UEMethodRegistry {
   static UECallback Find(engine::Component* target, std::string_view name);
   // Runs it; false (and nothing happens) when the target has no such operation.
   static bool Invoke(engine::Component* target, std::string_view name);
-  static bool Has(engine::Component* target, std::string_view name) {
-    return static_cast<bool>(Find(target, name));
-  }
 
  private:
   using Binder = std::function<UECallback(engine::Component*)>;

@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/math/mathf.h"
+
 namespace {
 // Scaled to a byte and truncated. Channels are limited to 0..1 first: a label understands only
 // two hex digits per channel.
 int Channel(float v) {
-  v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-  return static_cast<int>(v * 255.0f);
+  return static_cast<int>(engine::Mathf::Clamp01(v) * 255.0f);
 }
 }  // namespace
 
