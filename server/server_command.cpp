@@ -98,7 +98,7 @@ std::unique_ptr<Store> OpenStore(const AdminArgs& a, std::ostream& err) {
   } else {
     std::error_code ec;
     std::filesystem::create_directories(a.dataDir, ec);
-    so.url = (std::filesystem::path(a.dataDir) / "velmora.db").string();
+    so.url = SqliteFileIn(a.dataDir);
   }
   so.maxReaders = 2;
   std::string error;

@@ -1,9 +1,10 @@
 // velmora-load: drives a running game server the way many players would, and measures the
 // storage engine's own durable commit rate for comparison.
 //
-//   velmora-load [--url URL] [--accounts N] [--connections M] [--seconds T]
+//   velmora-load [--url URL] [--accounts N] [--connections M] [--seconds T] [--insecure]
 //       signs in N guest accounts, then saves realistic records from M connections for T
-//       seconds; prints saves per second and the p50/p99 latency of a save
+//       seconds; prints saves per second and the p50/p99 latency of a save. An https server's
+//       certificate is verified unless --insecure is given (a self-signed test server).
 //   velmora-load commit-rate (--data-dir DIR | --db URL) [--seconds T] [--row-bytes B]
 //       single-row transactions, one after the other, with the durability the server uses
 
@@ -90,19 +91,24 @@ int64_t Percentile(std::vector<int64_t>& v, double p) {
   return v[i];
 }
 
-std::unique_ptr<httplib::Client> Connect(const std::string& url) {
-  auto c = std::make_unique<httplib::Client>(url);
+struct Target {
+  std::string url;
+  bool insecure = false;  // accept any certificate
+};
+
+std::unique_ptr<httplib::Client> Connect(const Target& target) {
+  auto c = std::make_unique<httplib::Client>(target.url);
   c->set_tcp_nodelay(true);
   c->set_keep_alive(true);
   c->set_read_timeout(30);
   c->set_connection_timeout(10);
-  c->enable_server_certificate_verification(false);  // a bench against our own test server
+  if (target.insecure) c->enable_server_certificate_verification(false);
   return c;
 }
 
 // Reads one counter from the server's /metrics.
-double Counter(const std::string& url, const std::string& name) {
-  auto c = Connect(url);
+double Counter(const Target& target, const std::string& name) {
+  auto c = Connect(target);
   auto r = c->Get("/metrics");
   if (!r || r->status != 200) return -1;
   size_t at = r->body.find("\n" + name + " ");
@@ -110,7 +116,7 @@ double Counter(const std::string& url, const std::string& name) {
   return std::atof(r->body.c_str() + at + name.size() + 2);
 }
 
-int RunLoad(const std::string& url, int accounts, int connections, double seconds) {
+int RunLoad(const Target& target, int accounts, int connections, double seconds) {
   const std::string base = "/tallowmere/";
   std::vector<Account> players(accounts);
   std::string run = std::to_string(std::random_device{}());
@@ -122,7 +128,7 @@ int RunLoad(const std::string& url, int accounts, int connections, double second
     std::vector<std::thread> threads;
     for (int t = 0; t < connections; ++t)
       threads.emplace_back([&, t] {
-        auto c = Connect(url);
+        auto c = Connect(target);
         std::mt19937 rng(static_cast<unsigned>(t) * 7919u + 1);
         for (int i; (i = next++) < accounts;) {
           AuthLoginRequest req("", "guest");
@@ -148,14 +154,14 @@ int RunLoad(const std::string& url, int accounts, int connections, double second
   double signInSeconds = std::chrono::duration<double>(Clock::now() - signInStart).count();
   if (signInFailures > 0) {
     std::fprintf(stderr, "velmora-load: %d of %d sign-ins failed; is the server at %s?\n",
-                 signInFailures.load(), accounts, url.c_str());
+                 signInFailures.load(), accounts, target.url.c_str());
     return 1;
   }
   std::printf("signed in %d accounts in %.2f s (%.0f per second)\n", accounts, signInSeconds,
               accounts / signInSeconds);
 
-  double tx0 = Counter(url, "velmora_store_transactions_total");
-  double wr0 = Counter(url, "velmora_store_writes_total");
+  double tx0 = Counter(target, "velmora_store_transactions_total");
+  double wr0 = Counter(target, "velmora_store_writes_total");
 
   std::atomic<bool> stop{false};
   std::atomic<int64_t> saves{0}, failures{0}, bytes{0};
@@ -165,7 +171,7 @@ int RunLoad(const std::string& url, int accounts, int connections, double second
   auto start = Clock::now();
   for (int t = 0; t < connections; ++t)
     threads.emplace_back([&, t] {
-      auto c = Connect(url);
+      auto c = Connect(target);
       httplib::Headers headers;
       std::vector<int64_t> mine;
       mine.reserve(100000);
@@ -203,8 +209,8 @@ int RunLoad(const std::string& url, int accounts, int connections, double second
   for (auto& th : threads) th.join();
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
-  double tx1 = Counter(url, "velmora_store_transactions_total");
-  double wr1 = Counter(url, "velmora_store_writes_total");
+  double tx1 = Counter(target, "velmora_store_transactions_total");
+  double wr1 = Counter(target, "velmora_store_writes_total");
   int64_t p50 = Percentile(latencies, 0.50), p90 = Percentile(latencies, 0.90),
           p99 = Percentile(latencies, 0.99), p999 = Percentile(latencies, 0.999),
           worst = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
@@ -280,10 +286,12 @@ int RunCommitRate(const std::string& dataDir, const std::string& db, double seco
 int main(int argc, char** argv) {
   CLI::App app{"Load for the game server"};
   app.name("velmora-load");
-  std::string url = "http://127.0.0.1:7350";
+  Target target{"http://127.0.0.1:7350"};
   int accounts = 1000, connections = 100;
   double seconds = 10;
-  app.add_option("--url", url, "the server, scheme host and port")->capture_default_str();
+  app.add_option("--url", target.url, "the server, scheme host and port")->capture_default_str();
+  app.add_flag("--insecure", target.insecure,
+               "do not verify an https server's certificate (for a self-signed test server)");
   app.add_option("--accounts", accounts, "guest accounts to sign in")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
@@ -309,5 +317,5 @@ int main(int argc, char** argv) {
     }
     return RunCommitRate(dataDir, db, rateSeconds, rowBytes);
   }
-  return RunLoad(url, accounts, connections, seconds);
+  return RunLoad(target, accounts, connections, seconds);
 }

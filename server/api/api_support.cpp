@@ -25,18 +25,23 @@ int HttpStatusOf(Verdict v) {
   return 500;
 }
 
-ApiResponse Reply(const Outcome& outcome, int uid) {
+std::string Envelope(int code, std::string_view msg) {
   ResponseBase r;
-  r.code = outcome.code;
-  r.msg = outcome.msg;
+  r.code = code;
+  r.msg = msg;
+  return engine::json::ToJson(r);
+}
+
+ApiResponse Reply(const Outcome& outcome, int uid) {
+  std::string_view msg = outcome.msg;
   if (outcome.verdict == Verdict::Failed) {
     // The detail is for the operator, not for the caller.
     ServerLog::Error(outcome.msg);
-    r.msg = "internal error";
+    msg = "internal error";
   }
   ApiResponse out;
   out.status = HttpStatusOf(outcome.verdict);
-  out.body = engine::json::ToJson(r);
+  out.body = Envelope(outcome.code, msg);
   out.uid = uid;
   return out;
 }

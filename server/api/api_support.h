@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/json/json.h"
@@ -13,6 +14,9 @@
 #include "server/core/session_token.h"
 
 namespace server {
+
+// The JSON of an answer without data: {"code":…,"msg":…}.
+std::string Envelope(int code, std::string_view msg);
 
 // The answer for an outcome that is not a plain success, or the empty success answer.
 ApiResponse Reply(const Outcome& outcome, int uid = 0);
@@ -43,39 +47,34 @@ std::optional<ApiResponse> ReadBody(const ApiRequest& req, T& out) {
   return Reply(Outcome::Bad("the request body cannot be read: " + st.ToString()));
 }
 
-// The signed-in caller of a request: its token is checked first, then its body is read, then
-// the body's uid is compared with the token's. `answer` receives the refusal when there is one.
-template <class T>
-std::optional<Caller> SignedIn(ServerCore& core, const ApiRequest& req, T& body,
-                               ApiResponse& answer, bool allowNoId = false) {
-  Result<Caller> who = core.accounts().Authenticate(BearerToken(req.authorization));
-  if (!who.ok()) {
-    answer = Reply(who.outcome);
-    return std::nullopt;
-  }
-  if (auto bad = ReadBody(req, body)) {
-    answer = std::move(*bad);
-    answer.uid = who.value.uid;
-    return std::nullopt;
-  }
-  if (Outcome uid = AccountService::CheckUid(who.value, body.uid, allowNoId); !uid.ok()) {
-    answer = Reply(uid, who.value.uid);
-    return std::nullopt;
-  }
-  return std::move(who.value);
+// An endpoint that anyone may call: handle(body) runs once the body has been read.
+template <class Body, class Handle>
+Endpoint ForAnyone(Handle handle) {
+  return [handle](const ApiRequest& req) -> ApiResponse {
+    Body body;
+    if (auto bad = ReadBody(req, body)) return std::move(*bad);
+    return handle(body);
+  };
 }
 
-// An endpoint for signed-in callers: handle(caller, body) runs once SignedIn let the request
-// through, and its answer is logged with the caller's uid.
+// An endpoint for signed-in callers: the token is checked first, then the body is read, then
+// the body's uid is compared with the token's. handle(caller, body) runs once all three let
+// the request through. Every answer after a valid token is logged with the caller's uid.
 template <class Body, class Handle>
 Endpoint ForCaller(ServerCore& core, Handle handle, bool allowNoId = false) {
-  return [&core, handle, allowNoId](const ApiRequest& req) {
+  return [&core, handle, allowNoId](const ApiRequest& req) -> ApiResponse {
+    Result<Caller> who = core.accounts().Authenticate(BearerToken(req.authorization));
+    if (!who.ok()) return Reply(who.outcome);
+    const int uid = who.value.uid;
     Body body;
-    ApiResponse refused;
-    std::optional<Caller> who = SignedIn(core, req, body, refused, allowNoId);
-    if (!who) return refused;
-    ApiResponse out = handle(*who, body);
-    out.uid = who->uid;
+    if (auto bad = ReadBody(req, body)) {
+      bad->uid = uid;
+      return std::move(*bad);
+    }
+    if (Outcome check = AccountService::CheckUid(who.value, body.uid, allowNoId); !check.ok())
+      return Reply(check, uid);
+    ApiResponse out = handle(who.value, body);
+    out.uid = uid;
     return out;
   };
 }

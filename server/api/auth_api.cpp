@@ -4,13 +4,11 @@
 namespace server {
 
 void AddAuthApi(ApiRoutes& routes, ServerCore& core) {
-  routes.Add("auth/login", [&core](const ApiRequest& req) {
-    AuthLoginRequest body;
-    if (auto bad = ReadBody(req, body)) return *bad;
-    Result<AuthLoginInfo> r = core.accounts().SignIn(body);
-    int uid = r.ok() ? r.value.uid : 0;
-    return ReplyResult<AuthLoginResponse>(std::move(r), uid);
-  });
+  routes.Add("auth/login", ForAnyone<AuthLoginRequest>([&core](AuthLoginRequest& b) {
+               Result<AuthLoginInfo> r = core.accounts().SignIn(b);
+               int uid = r.ok() ? r.value.uid : 0;
+               return ReplyResult<AuthLoginResponse>(std::move(r), uid);
+             }));
 }
 
 }  // namespace server

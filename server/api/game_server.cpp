@@ -23,6 +23,7 @@ namespace server {
 namespace {
 
 constexpr size_t kMaxBody = 1024 * 1024;
+constexpr const char* kTooLarge = "the request body is larger than 1 MiB";
 constexpr const char* kContentPattern = R"(/tallowmere/dev/tallowmere-spec-(\d{1,9})\.json)";
 constexpr const char* kContentPath = "/tallowmere/dev/tallowmere-spec-{0}.json";
 
@@ -34,13 +35,6 @@ struct RequestTrace {
   int uid = 0;
 };
 thread_local RequestTrace tTrace;
-
-std::string ErrorBody(int status, std::string_view msg) {
-  ResponseBase r;
-  r.code = status;
-  r.msg = msg;
-  return engine::json::ToJson(r);
-}
 
 void Send(httplib::Response& res, ApiResponse&& api) {
   res.status = api.status;
@@ -62,12 +56,13 @@ struct GameServer::Impl {
   bool tls = false;
   int listenSocket = -1;
 
-  std::string MetricPath(const httplib::Request& req) const {
+  // The label a request is counted under: its path when we serve it, else a constant, so that
+  // strangers cannot grow the table.
+  std::string_view MetricPath(const httplib::Request& req) const {
     std::string_view path = req.path;
     std::string_view base = kBasePath;
-    if (path.substr(0, base.size()) == base && routes.Find(path.substr(base.size())))
-      return std::string(path);
-    if (path == "/healthz" || path == "/metrics") return std::string(path);
+    if (path.substr(0, base.size()) == base && routes.Find(path.substr(base.size()))) return path;
+    if (path == "/healthz" || path == "/metrics") return path;
     if (req.matches.size() > 1) return kContentPath;
     return "other";
   }
@@ -141,9 +136,9 @@ struct GameServer::Impl {
           int status = tooLarge || res.status == 413 ? 413 : 400;
           res.status = status;
           res.set_header("Connection", "close");  // the rest of the body is never read
-          res.set_content(ErrorBody(status, status == 413 ? "the request body is larger than 1 MiB"
-                                                          : "the request body cannot be read"),
-                          "application/json");
+          res.set_content(
+              Envelope(status, status == 413 ? kTooLarge : "the request body cannot be read"),
+              "application/json");
           return;
         }
         ApiRequest api;
@@ -177,16 +172,16 @@ struct GameServer::Impl {
     // as ours; ours already carry a body.
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
       if (!res.body.empty()) return;
-      const char* msg = res.status == 413   ? "the request body is larger than 1 MiB"
+      const char* msg = res.status == 413   ? kTooLarge
                         : res.status == 404 ? "no such endpoint"
                                             : "the request cannot be served";
-      res.set_content(ErrorBody(res.status, msg), "application/json");
+      res.set_content(Envelope(res.status, msg), "application/json");
     });
     s.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
           ServerLog::Error("a request handler failed unexpectedly");
           res.status = 500;
-          res.set_content(ErrorBody(500, "internal error"), "application/json");
+          res.set_content(Envelope(500, "internal error"), "application/json");
         });
     s.set_logger(
         [this](const httplib::Request& req, const httplib::Response& res) { Log(req, res); });
@@ -223,7 +218,7 @@ bool GameServer::Start(std::string* error) {
     std::error_code ec;
     fs::create_directories(m.options.dataDir, ec);
     if (ec) return fail("cannot create " + m.options.dataDir + ": " + ec.message());
-    so.url = (fs::path(m.options.dataDir) / "velmora.db").string();
+    so.url = SqliteFileIn(m.options.dataDir);
   }
   so.maxReaders = std::max(8, std::min(64, m.options.threads));
   std::string storeError;

@@ -15,9 +15,13 @@ std::string Number(double v) {
 
 void Metrics::Record(std::string_view path, int status, double seconds) {
   std::lock_guard lock(mutex_);
-  std::string p(path);
-  ++requests_[{p, status}];
-  Histogram& h = latency_[p];
+  auto counts = requests_.find(path);
+  if (counts == requests_.end())
+    counts = requests_.emplace(std::string(path), StatusCounts{}).first;
+  ++counts->second[status];
+  auto hist = latency_.find(path);
+  if (hist == latency_.end()) hist = latency_.emplace(std::string(path), Histogram{}).first;
+  Histogram& h = hist->second;
   for (size_t i = 0; i < kBuckets.size(); ++i)
     if (seconds <= kBuckets[i]) ++h.buckets[i];
   ++h.count;
@@ -29,9 +33,10 @@ std::string Metrics::Text(std::string_view extra) const {
   std::string out;
   out += "# HELP velmora_http_requests_total Requests answered, by path and status.\n";
   out += "# TYPE velmora_http_requests_total counter\n";
-  for (const auto& [key, n] : requests_)
-    out += "velmora_http_requests_total{path=\"" + key.first + "\",status=\"" +
-           std::to_string(key.second) + "\"} " + std::to_string(n) + "\n";
+  for (const auto& [path, counts] : requests_)
+    for (const auto& [status, n] : counts)
+      out += "velmora_http_requests_total{path=\"" + path + "\",status=\"" +
+             std::to_string(status) + "\"} " + std::to_string(n) + "\n";
   out += "# HELP velmora_http_request_duration_seconds Time from request to answer, by path.\n";
   out += "# TYPE velmora_http_request_duration_seconds histogram\n";
   for (const auto& [path, h] : latency_) {

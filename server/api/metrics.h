@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace server {
 
@@ -28,9 +28,11 @@ class Metrics {
     uint64_t count = 0;
     double sum = 0;
   };
+  using StatusCounts = std::map<int, uint64_t>;
   mutable std::mutex mutex_;
-  std::map<std::pair<std::string, int>, uint64_t> requests_;
-  std::map<std::string, Histogram> latency_;
+  // The paths are a fixed set: a key is made only the first time a path is seen.
+  std::map<std::string, StatusCounts, std::less<>> requests_;
+  std::map<std::string, Histogram, std::less<>> latency_;
 };
 
 }  // namespace server

@@ -4,21 +4,15 @@
 namespace server {
 
 void AddVersionApi(ApiRoutes& routes, ServerCore& core) {
-  routes.Add("version", [&core](const ApiRequest& req) {
-    InfoRequest body;
-    if (auto bad = ReadBody(req, body)) return *bad;
-    return ReplyResult<VersionInfoResponse>(core.config().CheckVersion(body));
-  });
-  routes.Add("config", [&core](const ApiRequest& req) {
-    RequestBase body;
-    if (auto bad = ReadBody(req, body)) return *bad;
-    return ReplyResult<ConfigResponse>(core.config().Config());
-  });
-  routes.Add("time", [&core](const ApiRequest& req) {
-    RequestBase body;
-    if (auto bad = ReadBody(req, body)) return *bad;
-    return ReplyData<TimeInfoResponse>(TimeInfo{core.context().Now()});
-  });
+  routes.Add("version", ForAnyone<InfoRequest>([&core](InfoRequest& b) {
+               return ReplyResult<VersionInfoResponse>(core.config().CheckVersion(b));
+             }));
+  routes.Add("config", ForAnyone<RequestBase>([&core](RequestBase&) {
+               return ReplyResult<ConfigResponse>(core.config().Config());
+             }));
+  routes.Add("time", ForAnyone<RequestBase>([&core](RequestBase&) {
+               return ReplyData<TimeInfoResponse>(TimeInfo{core.context().Now()});
+             }));
 }
 
 }  // namespace server

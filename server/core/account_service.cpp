@@ -156,8 +156,7 @@ Outcome AccountService::SetNickname(const Caller& caller, std::string_view nickn
   if (!name) return Outcome::Refused(Code::NicknameInvalid, why);
   Outcome result;
   StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
-    std::optional<AccountRow> account = s.GetAccount(caller.uid, true);
-    if (!account || account->sessionHash != caller.tokenHash) {
+    if (!HoldsCurrentSession(s, caller)) {
       result = Outcome::Superseded();
       return;
     }

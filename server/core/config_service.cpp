@@ -17,6 +17,14 @@ int ToInt(const std::optional<std::string>& s) {
   return v;
 }
 
+// The switches that both the version check and the operator's view need.
+void ReadSettings(StoreSession& s, OperatorSettings& set) {
+  set.maintenance = ToInt(s.Setting(kMaintenance)) != 0;
+  set.minVersion = ToInt(s.Setting(kMinVersion));
+  set.latestVersion = ToInt(s.Setting(kLatestVersion));
+  set.specVersion = s.CurrentBalanceVersion();
+}
+
 }  // namespace
 
 Result<VersionInfo> ConfigService::CheckVersion(const InfoRequest& req) {
@@ -25,10 +33,7 @@ Result<VersionInfo> ConfigService::CheckVersion(const InfoRequest& req) {
   OperatorSettings set;
   bool banned = false, nonStore = false;
   StoreStatus st = ctx_.store().Read([&](StoreSession& s) {
-    set.maintenance = ToInt(s.Setting(kMaintenance)) != 0;
-    set.minVersion = ToInt(s.Setting(kMinVersion));
-    set.latestVersion = ToInt(s.Setting(kLatestVersion));
-    set.specVersion = s.CurrentBalanceVersion();
+    ReadSettings(s, set);
     banned = !device.empty() && s.DeviceBanned(device);
     nonStore = s.IsNonStoreVersion(req.v);
   });
@@ -110,11 +115,8 @@ Outcome ConfigService::DeleteEntry(const std::string& key) {
 Result<OperatorSettings> ConfigService::Settings() {
   Result<OperatorSettings> out;
   StoreStatus st = ctx_.store().Read([&](StoreSession& s) {
-    out.value.maintenance = ToInt(s.Setting(kMaintenance)) != 0;
-    out.value.minVersion = ToInt(s.Setting(kMinVersion));
-    out.value.latestVersion = ToInt(s.Setting(kLatestVersion));
+    ReadSettings(s, out.value);
     out.value.nonStoreVersions = s.NonStoreVersions();
-    out.value.specVersion = s.CurrentBalanceVersion();
   });
   if (!st) out.outcome = Outcome::Failed(st.error);
   return out;

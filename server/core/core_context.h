@@ -40,4 +40,9 @@ struct Caller {
   std::string tokenHash;
 };
 
+// Inside a write: whether the caller's token is still its account's current session. Locks the
+// account row until the transaction ends, so a sign-in elsewhere is ordered before or after the
+// write, never in between. A superseded caller must change nothing.
+bool HoldsCurrentSession(StoreSession& s, const Caller& caller);
+
 }  // namespace server

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "game/online/request_base.h"
+
 namespace server {
 
 // How a request ended, independent of the transport: the HTTP layer turns Verdict into a
@@ -44,7 +46,6 @@ struct Result {
 
 // Application codes of refused requests (HTTP 200, this code in the answer).
 namespace Code {
-inline constexpr int Ok = 200;
 inline constexpr int NicknameInvalid = 1001;
 inline constexpr int NicknameTaken = 1002;
 inline constexpr int MailNotFound = 2001;
@@ -53,7 +54,7 @@ inline constexpr int MailExpired = 2003;
 inline constexpr int RankingKeyInvalid = 3001;
 inline constexpr int RankingScoreInvalid = 3002;
 inline constexpr int LogInvalid = 4001;
-inline constexpr int DuplicatedDevice = 70000;
+inline constexpr int DuplicatedDevice = static_cast<int>(NetworkCode::Duplicated_Device_ID);
 }  // namespace Code
 
 inline Outcome Outcome::Superseded() {

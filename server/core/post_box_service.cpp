@@ -39,8 +39,7 @@ Result<PostBoxReward> PostBoxService::Claim(const Caller& caller, int postId) {
   int64_t now = ctx_.Now();
   Outcome result;
   StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
-    std::optional<AccountRow> account = s.GetAccount(caller.uid, true);
-    if (!account || account->sessionHash != caller.tokenHash) {
+    if (!HoldsCurrentSession(s, caller)) {
       result = Outcome::Superseded();
       return;
     }

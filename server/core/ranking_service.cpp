@@ -57,8 +57,7 @@ Outcome RankingService::Update(const Caller& caller, std::string_view board, std
   int64_t now = ctx_.Now();
   bool superseded = false;
   StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
-    std::optional<AccountRow> account = s.GetAccount(caller.uid, true);
-    superseded = !account || account->sessionHash != caller.tokenHash;
+    superseded = !HoldsCurrentSession(s, caller);
     if (superseded) return;
     Board b{board, key, period};
     std::optional<ScoreRow> old = s.GetScore(b, caller.uid);
@@ -72,7 +71,7 @@ Outcome RankingService::Update(const Caller& caller, std::string_view board, std
         row.score = old->score;
         row.updatedAt = old->updatedAt;  // a tie keeps its earlier place
       }
-      if (!(replaceInfo && info)) row.info = old->info;
+      if (!infoText) row.info = old->info;
     }
     s.PutScore(b, row);
   });

@@ -1,6 +1,8 @@
 #include "server/core/save_service.h"
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "server/core/calendar.h"
@@ -23,17 +25,28 @@ bool Canonical(const engine::json::Value& data, std::string* text, std::string* 
   return true;
 }
 
+// Calls fn on the field of `data` that holds `category`; false when no field does.
+template <class Fn>
+bool ForCategory(UserServerData& data, std::string_view category, Fn&& fn) {
+  bool found = false;
+  auto visit = [&](std::string_view key, auto& field) {
+    if (found || key != category) return;
+    found = true;
+    fn(field);
+  };
+  data.Fields(visit);
+  return found;
+}
+
 bool CanonicalFor(std::string_view category, const engine::json::Value& data, std::string* text,
                   std::string* why) {
-  if (category == SaveCategory::User) return Canonical<UserData>(data, text, why);
-  if (category == SaveCategory::UnitCard) return Canonical<UnitCardData>(data, text, why);
-  if (category == SaveCategory::Time) return Canonical<TimeData>(data, text, why);
-  if (category == SaveCategory::Cards) return Canonical<std::vector<CardData>>(data, text, why);
-  if (category == SaveCategory::Quests) return Canonical<std::vector<QuestData>>(data, text, why);
-  if (category == SaveCategory::Upgrades)
-    return Canonical<std::vector<UpgradeData>>(data, text, why);
-  *why = "unknown category";
-  return false;
+  UserServerData fields;
+  bool ok = false;
+  ForCategory(fields, category, [&](auto& field) {
+    using Record = typename std::remove_reference_t<decltype(field)>::value_type;
+    ok = Canonical<Record>(data, text, why);
+  });
+  return ok;
 }
 
 template <class T>
@@ -51,8 +64,8 @@ void Load(const std::string& text, std::optional<T>& out, int uid, std::string_v
 }  // namespace
 
 bool SaveService::IsCategory(std::string_view c) {
-  return c == SaveCategory::User || c == SaveCategory::UnitCard || c == SaveCategory::Time ||
-         c == SaveCategory::Cards || c == SaveCategory::Quests || c == SaveCategory::Upgrades;
+  UserServerData data;
+  return ForCategory(data, c, [](auto&) {});
 }
 
 Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entries) {
@@ -103,14 +116,9 @@ Result<LobbyInfo> SaveService::Lobby(const Caller& caller) {
     return out;
   }
   UserServerData data;
-  for (const RecordRow& r : rows) {
-    if (r.category == SaveCategory::User) Load(r.data, data.user, caller.uid, r.category);
-    if (r.category == SaveCategory::UnitCard) Load(r.data, data.unit_card, caller.uid, r.category);
-    if (r.category == SaveCategory::Time) Load(r.data, data.time, caller.uid, r.category);
-    if (r.category == SaveCategory::Cards) Load(r.data, data.cards, caller.uid, r.category);
-    if (r.category == SaveCategory::Quests) Load(r.data, data.quests, caller.uid, r.category);
-    if (r.category == SaveCategory::Upgrades) Load(r.data, data.upgrades, caller.uid, r.category);
-  }
+  for (const RecordRow& r : rows)
+    ForCategory(data, r.category,
+                [&](auto& field) { Load(r.data, field, caller.uid, r.category); });
   out.value.UserData = std::move(data);
   out.value.nickname =
       account->nickname ? engine::NullableString(*account->nickname) : engine::NullableString();

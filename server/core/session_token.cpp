@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "engine/json/value.h"
+
 namespace server {
 namespace {
 constexpr char kHex[] = "0123456789abcdef";
@@ -38,13 +40,9 @@ std::string HashSecret(std::string_view purpose, std::string_view secret) {
 
 std::string_view BearerToken(std::string_view header) {
   constexpr std::string_view kScheme = "Bearer ";
-  if (header.size() < kScheme.size()) return {};
-  for (size_t i = 0; i < kScheme.size(); ++i) {
-    char a = header[i], b = kScheme[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return {};
-  }
+  if (header.size() < kScheme.size() ||
+      !engine::json::EqualsIgnoreCase(header.substr(0, kScheme.size()), kScheme))
+    return {};
   std::string_view t = header.substr(kScheme.size());
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);

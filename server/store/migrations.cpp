@@ -118,7 +118,7 @@ int LatestSchemaVersion() {
 
 bool Migrate(SqlConnection& c, std::string* error) {
   bool pg = c.dialect() == Dialect::Postgres;
-  SqlResult r = c.ExecScript(pg ? "BEGIN" : "BEGIN IMMEDIATE");
+  SqlResult r = c.ExecScript(BeginWriteSql(c.dialect()));
   if (!r.ok) return Fail(c, error, "cannot start the schema update: " + r.error);
   if (pg) {
     // Servers starting together on one database take turns here.

@@ -2,7 +2,6 @@
 
 #include <libpq-fe.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace server {
@@ -102,30 +101,28 @@ bool PostgresConnection::EnsureOpen() {
 }
 
 SqlResult PostgresConnection::Exec(std::string_view sql, const std::vector<SqlValue>& params) {
-  std::string key(sql);
-  auto it = prepared_.find(key);
+  auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
+    std::string key(sql);
     std::string name = "s" + std::to_string(prepared_.size() + 1);
     SqlResult r = Convert(PQprepare(conn_, name.c_str(), key.c_str(), 0, nullptr), conn_);
     if (!r.ok) return r;
     it = prepared_.emplace(std::move(key), std::move(name)).first;
   }
+  // Numbers are sent as text; strings are sent as they are, since params outlives the call.
   std::vector<std::string> text(params.size());
   std::vector<const char*> values(params.size(), nullptr);
   for (size_t i = 0; i < params.size(); ++i) {
     const SqlValue& p = params[i];
     if (auto v = std::get_if<int64_t>(&p)) {
       text[i] = std::to_string(*v);
+      values[i] = text[i].c_str();
     } else if (auto d = std::get_if<double>(&p)) {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.17g", *d);
-      text[i] = buf;
+      text[i] = FormatSqlDouble(*d);
+      values[i] = text[i].c_str();
     } else if (auto s = std::get_if<std::string>(&p)) {
-      text[i] = *s;
-    } else {
-      continue;  // null
+      values[i] = s->c_str();
     }
-    values[i] = text[i].c_str();
   }
   return Convert(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()),
                                 values.data(), nullptr, nullptr, 0),

@@ -29,7 +29,8 @@ class PostgresConnection : public SqlConnection {
 
   pg_conn* conn_ = nullptr;
   bool readOnly_ = false;
-  std::unordered_map<std::string, std::string> prepared_;  // statement text -> name
+  // Prepared statements: their names by statement text.
+  std::unordered_map<std::string, std::string, SqlTextHash, std::equal_to<>> prepared_;
 };
 
 // The URL with any password replaced, for messages.

@@ -5,6 +5,16 @@
 
 namespace server {
 
+std::string FormatSqlDouble(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+std::string_view BeginWriteSql(Dialect dialect) {
+  return dialect == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
+}
+
 bool SqlRow::IsNull(size_t i) const {
   return i >= cols.size() || std::holds_alternative<std::monostate>(cols[i]);
 }
@@ -45,11 +55,7 @@ std::optional<std::string> SqlRow::OptText(size_t i) const {
   const SqlValue& v = cols[i];
   if (auto p = std::get_if<std::string>(&v)) return *p;
   if (auto p = std::get_if<int64_t>(&v)) return std::to_string(*p);
-  if (auto p = std::get_if<double>(&v)) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", *p);
-    return std::string(buf);
-  }
+  if (auto p = std::get_if<double>(&v)) return FormatSqlDouble(*p);
   return std::nullopt;
 }
 

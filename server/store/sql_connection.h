@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ enum class Dialect { Sqlite, Postgres };
 
 // A statement parameter or a column value.
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+
+// Doubles as parameters and as text: %.17g, which reads back to the same value.
+std::string FormatSqlDouble(double v);
 
 struct SqlRow {
   std::vector<SqlValue> cols;
@@ -29,6 +33,17 @@ struct SqlResult {
   std::string error;
   std::vector<SqlRow> rows;
   int64_t changes = 0;  // rows written by an INSERT, UPDATE or DELETE
+};
+
+// Opens a write transaction. On SQLite, IMMEDIATE takes the write lock up front, so a reader in
+// another process cannot make the upgrade fail half-way.
+std::string_view BeginWriteSql(Dialect dialect);
+
+// Hashes statement texts so that a cache keyed by std::string can be searched with the
+// std::string_view a statement arrives as, without building a key.
+struct SqlTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
 };
 
 // One connection to a database. Statements are written with $1, $2 … placeholders and are

@@ -49,8 +49,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql, std::string* error) {
-  std::string key(sql);
-  if (auto it = statements_.find(key); it != statements_.end()) return it->second;
+  if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
   std::string text = ToSqlitePlaceholders(sql);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
@@ -58,7 +57,7 @@ sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql, std::string* error
     *error = ErrorText(db_);
     return nullptr;
   }
-  statements_.emplace(std::move(key), stmt);
+  statements_.emplace(std::string(sql), stmt);
   return stmt;
 }
 

@@ -40,7 +40,7 @@ class SqliteConnection : public SqlConnection {
 
   sqlite3* db_ = nullptr;
   WalHook walHook_;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #include "server/store/store.h"
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 
 #include "server/store/migrations.h"
@@ -16,6 +17,10 @@ struct Store::Pending {
 
 bool IsPostgresUrl(const std::string& url) {
   return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
+}
+
+std::string SqliteFileIn(const std::string& dataDir) {
+  return (std::filesystem::path(dataDir) / "velmora.db").string();
 }
 
 std::unique_ptr<Store> Store::Open(const StoreOptions& options, std::string* error) {
@@ -161,9 +166,7 @@ bool Store::RunInTransaction(SqlConnection& writer, const std::vector<Pending*>&
     return false;
   }
   StoreSession s(writer);
-  // IMMEDIATE takes SQLite's write lock up front, so a reader in another process cannot make
-  // the upgrade fail half-way.
-  if (!s.Script(dialect_ == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN")) {
+  if (!s.Script(BeginWriteSql(dialect_))) {
     *error = s.error();
     return false;
   }
@@ -177,6 +180,9 @@ bool Store::RunInTransaction(SqlConnection& writer, const std::vector<Pending*>&
     writer.ExecScript("ROLLBACK");
     return false;
   }
+  std::lock_guard lock(statsMutex_);
+  stats_.transactions += 1;
+  stats_.writes += items.size();
   return true;
 }
 
@@ -185,11 +191,6 @@ void Store::RunBatch(SqlConnection& writer, std::vector<Pending*>& batch) {
   done.reserve(batch.size());
   std::string error;
   if (RunInTransaction(writer, batch, &error)) {
-    {
-      std::lock_guard lock(statsMutex_);
-      stats_.transactions += 1;
-      stats_.writes += batch.size();
-    }
     for (Pending* p : batch) done.emplace_back(p, StoreStatus{});
   } else if (batch.size() == 1) {
     done.emplace_back(batch[0], StoreStatus{false, error});
@@ -197,11 +198,6 @@ void Store::RunBatch(SqlConnection& writer, std::vector<Pending*>& batch) {
     for (Pending* p : batch) {
       std::string one;
       bool ok = RunInTransaction(writer, {p}, &one);
-      if (ok) {
-        std::lock_guard lock(statsMutex_);
-        stats_.transactions += 1;
-        stats_.writes += 1;
-      }
       done.emplace_back(p, StoreStatus{ok, one});
     }
   }

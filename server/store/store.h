@@ -50,7 +50,6 @@ class Store {
   StoreStatus Read(const Work& fn);
   StoreStatus Write(const Work& fn);
 
-  Dialect dialect() const { return dialect_; }
   // For messages: the file, or the URL without a password.
   const std::string& description() const { return description_; }
 
@@ -144,5 +143,7 @@ class PostgresStore : public Store {
 };
 
 bool IsPostgresUrl(const std::string& url);
+// The SQLite file the server keeps in a data folder.
+std::string SqliteFileIn(const std::string& dataDir);
 
 }  // namespace server

@@ -53,6 +53,16 @@ MailRow ToMail(const SqlRow& r) {
   return m;
 }
 
+// The first four columns: uid, score, info, updated_at.
+ScoreRow ToScore(const SqlRow& r) {
+  ScoreRow s;
+  s.uid = static_cast<int>(r.Int(0));
+  s.score = r.Double(1);
+  s.info = r.OptText(2);
+  s.updatedAt = r.Int(3);
+  return s;
+}
+
 }  // namespace
 
 SqlResult StoreSession::Run(std::string_view sql, const std::vector<SqlValue>& params) {
@@ -80,8 +90,8 @@ bool StoreSession::Script(std::string_view sql) {
   return r.ok;
 }
 
-std::string StoreSession::ForUpdate(bool lock) const {
-  return lock && c_.dialect() == Dialect::Postgres ? " FOR UPDATE" : "";
+bool StoreSession::LocksRows(bool lock) const {
+  return lock && c_.dialect() == Dialect::Postgres;
 }
 
 // ---- accounts and sessions
@@ -96,8 +106,9 @@ std::optional<AccountRow> StoreSession::FindAccount(std::string_view platform,
 }
 
 std::optional<AccountRow> StoreSession::GetAccount(int uid, bool lock) {
-  std::string sql = std::string(kAccountColumns) + "WHERE uid = $1" + ForUpdate(lock);
-  SqlResult r = Run(sql, {Int(uid)});
+  static const std::string sql = std::string(kAccountColumns) + "WHERE uid = $1";
+  static const std::string locked = sql + " FOR UPDATE";
+  SqlResult r = Run(LocksRows(lock) ? locked : sql, {Int(uid)});
   if (r.rows.empty()) return std::nullopt;
   return ToAccount(r.rows[0]);
 }
@@ -175,13 +186,7 @@ int RecordIndex(std::string_view category) {
     if (kRecordCategories[i] == category) return static_cast<int>(i);
   return -1;
 }
-}  // namespace
 
-bool StoreSession::IsRecordCategory(std::string_view category) {
-  return RecordIndex(category) >= 0;
-}
-
-namespace {
 constexpr std::string_view kRecordUpdate =
     " ON CONFLICT (uid) DO UPDATE SET "
     "rec_user = COALESCE(excluded.rec_user, saves.rec_user), "
@@ -270,12 +275,7 @@ std::optional<ScoreRow> StoreSession::GetScore(const Board& b, int uid) {
           "WHERE board = $1 AND rank_key = $2 AND period = $3 AND uid = $4",
           {Text(b.board), Text(b.key), Int(b.period), Int(uid)});
   if (r.rows.empty()) return std::nullopt;
-  ScoreRow s;
-  s.uid = static_cast<int>(r.rows[0].Int(0));
-  s.score = r.rows[0].Double(1);
-  s.info = r.rows[0].OptText(2);
-  s.updatedAt = r.rows[0].Int(3);
-  return s;
+  return ToScore(r.rows[0]);
 }
 
 void StoreSession::PutScore(const Board& b, const ScoreRow& row) {
@@ -313,11 +313,7 @@ std::vector<ScoreRow> StoreSession::TopScores(const Board& b, int limit) {
           {Text(b.board), Text(b.key), Int(b.period), Int(limit)});
   std::vector<ScoreRow> out;
   for (const SqlRow& row : r.rows) {
-    ScoreRow s;
-    s.uid = static_cast<int>(row.Int(0));
-    s.score = row.Double(1);
-    s.info = row.OptText(2);
-    s.updatedAt = row.Int(3);
+    ScoreRow s = ToScore(row);
     s.nickname = row.OptText(4);
     out.push_back(std::move(s));
   }
@@ -355,8 +351,9 @@ bool StoreSession::HasOpenMail(int uid, int64_t now) {
 }
 
 std::optional<MailRow> StoreSession::GetMail(int postId, bool lock) {
-  std::string sql = std::string(kMailColumns) + "WHERE post_id = $1" + ForUpdate(lock);
-  SqlResult r = Run(sql, {Int(postId)});
+  static const std::string sql = std::string(kMailColumns) + "WHERE post_id = $1";
+  static const std::string locked = sql + " FOR UPDATE";
+  SqlResult r = Run(LocksRows(lock) ? locked : sql, {Int(postId)});
   if (r.rows.empty()) return std::nullopt;
   return ToMail(r.rows[0]);
 }

@@ -77,11 +77,6 @@ class StoreSession {
 
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
-  void ClearError() {
-    failed_ = false;
-    error_.clear();
-  }
-  Dialect dialect() const { return c_.dialect(); }
 
   // Accounts and sessions.
   std::optional<AccountRow> FindAccount(std::string_view platform, std::string_view authKey);
@@ -112,7 +107,6 @@ class StoreSession {
   bool PutRecordsIfCurrent(int uid, std::string_view tokenHash,
                            const std::vector<RecordRow>& records, int64_t now);
   std::vector<RecordRow> Records(int uid);
-  static bool IsRecordCategory(std::string_view category);
 
   // Rankings. Banned accounts are left out of counts and lists.
   std::optional<ScoreRow> GetScore(const Board& b, int uid);
@@ -154,7 +148,9 @@ class StoreSession {
   bool Script(std::string_view sql);
 
  private:
-  std::string ForUpdate(bool lock) const;
+  // Whether a read that asks for a lock takes one with FOR UPDATE (SQLite's single writer
+  // already excludes everyone else).
+  bool LocksRows(bool lock) const;
   bool RecordParams(int uid, const std::vector<RecordRow>& records, int64_t now,
                     std::vector<SqlValue>& params);
 
