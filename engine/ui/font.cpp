@@ -9,8 +9,11 @@
 #include <list>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -110,18 +113,36 @@ const std::string& Font::path() const { return impl_->path; }
 int Font::faceIndex() const { return impl_->faceIndex; }
 const std::string& Font::name() const { return impl_->name; }
 
+std::string Font::ChosenFontFile() {
+  return Settings::Get("font");
+}
+
 std::optional<std::string> Font::FindCjkFontFile() {
-  if (const char* env = std::getenv("VELMORA_FONT"); env && IsFile(env)) return std::string(env);
+  if (std::string chosen = ChosenFontFile(); !chosen.empty()) {
+    if (IsFile(chosen)) return chosen;
+    return std::nullopt;
+  }
+  const std::string name(kCjkFontFileName);
+  std::vector<fs::path> candidates = {fs::path(Resources::AssetsPath()) / "fonts" / name};
   static const char* kKnown[] = {
       "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
       "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
       "/usr/share/fonts/google-noto-cjk/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/noto/NotoSansCJK-Regular.ttc",
       "/usr/share/fonts/opentype/noto/NotoSansCJKkr-Regular.otf",
       "/usr/local/share/fonts/NotoSansCJK-Regular.ttc",
       "/Library/Fonts/NotoSansCJK-Regular.ttc",
   };
-  for (const char* p : kKnown)
-    if (IsFile(p)) return std::string(p);
+  for (const char* p : kKnown) candidates.emplace_back(p);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    candidates.push_back(fs::path(xdg) / "fonts" / name);
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    candidates.push_back(fs::path(home) / ".local/share/fonts" / name);
+    candidates.push_back(fs::path(home) / ".fonts" / name);
+  }
+  for (const fs::path& p : candidates)
+    if (IsFile(p.string())) return p.string();
   // Anywhere under the system font folders, bounded so a huge tree cannot stall start-up.
   for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
     std::error_code ec;

@@ -28,8 +28,16 @@ class Font {
   static std::shared_ptr<Font> Default() { return Get(FontFace::Korean); }
   // Any font file and face; null (with an error line) when it cannot be opened.
   static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
-  // Where the CJK collection is: $VELMORA_FONT when set and present, else the usual system
-  // font folders. Nothing when none is found.
+  // The collection's usual file name.
+  static constexpr std::string_view kCjkFontFileName = "NotoSansCJK-Regular.ttc";
+  // The font file named by the setting font ($VELMORA_FONT, the settings file or an override);
+  // empty when none is named.
+  static std::string ChosenFontFile();
+  // Where the CJK collection is. A file named by the setting font is the only one used, so a
+  // wrong choice is noticed: nothing when it does not exist. Without a choice: the game's
+  // assets/fonts, the usual system font paths, the user's font folders ($XDG_DATA_HOME/fonts,
+  // ~/.local/share/fonts, ~/.fonts), then a search of the system font folders. Nothing when
+  // none is found.
   static std::optional<std::string> FindCjkFontFile();
   static bool IsCjkFontAvailable() { return FindCjkFontFile().has_value(); }
 

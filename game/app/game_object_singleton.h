@@ -25,7 +25,7 @@ template <class T>
 class GameObjectSingleton : public GameObjectSingletonBase {
  public:
   // The current instance, or null; never creates or searches for one.
-  static T* Instance() { return instance_; }
+  static T* Instance() { return static_cast<T*>(instance_); }
   // True when there is a current instance and it reports itself valid.
   static bool Loaded() { return instance_ != nullptr && instance_->Valid(); }
 
@@ -43,12 +43,12 @@ class GameObjectSingleton : public GameObjectSingletonBase {
       return;
     }
     if (set) {
-      if (instance_ != self()) {
-        SetInstance(self());
+      if (instance_ != this) {
+        instance_ = this;
         OnAttached();
       }
-    } else if (instance_ == self()) {
-      SetInstance(nullptr);
+    } else if (instance_ == this) {
+      instance_ = nullptr;
       OnDetached();
     }
   }
@@ -58,11 +58,7 @@ class GameObjectSingleton : public GameObjectSingletonBase {
  protected:
   GameObjectSingleton() = default;
   ~GameObjectSingleton() override {
-    // Compared through the base: the derived part is already gone here.
-    if (instanceBase_ == this) {
-      instance_ = nullptr;
-      instanceBase_ = nullptr;
-    }
+    if (instance_ == this) instance_ = nullptr;
   }
 
   void Awake() override { AttachSingleton(); }
@@ -75,25 +71,19 @@ class GameObjectSingleton : public GameObjectSingletonBase {
       engine::Log::Error("{} is already attached", Name());
       return;
     }
-    SetInstance(self());
+    instance_ = this;
     OnAttached();
   }
   // The detach step: give up the instance role if this is the instance.
   virtual void DetachSingleton() {
-    if (instance_ != self()) return;
-    SetInstance(nullptr);
+    if (instance_ != this) return;
+    instance_ = nullptr;
     OnDetached();
   }
   virtual void OnAttached() {}
   virtual void OnDetached() {}
 
  private:
-  T* self() { return static_cast<T*>(this); }
-  const T* self() const { return static_cast<const T*>(this); }
-  static void SetInstance(T* t) {
-    instance_ = t;
-    instanceBase_ = t;
-  }
-  static inline T* instance_ = nullptr;
-  static inline const GameObjectSingletonBase* instanceBase_ = nullptr;
+  // Typed as this base, so the destructor compares it without converting a half-destroyed T.
+  static inline GameObjectSingleton* instance_ = nullptr;
 };

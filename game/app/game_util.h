@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/scene_manager.h"
+#include "game/app/constants.h"
 #include "game/app/run.h"
 #include "game/data/spec_enums.h"
 
@@ -18,7 +19,7 @@ class GameUtil {
     return team == eUnitTeamType::Ally ? eUnitTeamType::Enemy : eUnitTeamType::Ally;
   }
   static const char* GetTeamTag(eUnitTeamType team) {
-    return team == eUnitTeamType::Ally ? "Ally" : "Enemy";
+    return team == eUnitTeamType::Ally ? CommonDefine::TAG.ALLY : CommonDefine::TAG.ENEMY;
   }
   // Aborts the run the reference holds, if any, and empties the reference.
   static void ClearRun(RunRef& run);

@@ -76,8 +76,7 @@ engine::Vector3 Utils::GetVelocity(float angleDeg, float power) {
 }
 
 engine::Vector3 Utils::CalcPosition(engine::Vector3, float angleDeg, float distance) {
-  float r = angleDeg * engine::Mathf::Deg2Rad;
-  return {distance * std::cos(r), distance * std::sin(r), 0.0f};
+  return GetVelocity(angleDeg, distance);
 }
 
 engine::Vector3 Utils::BezierCurve(float t, engine::Vector3 p0, engine::Vector3 p1) {

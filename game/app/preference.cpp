@@ -36,9 +36,7 @@ const char* PrefName(Pref p) {
 using engine::PreferenceStore;
 
 bool Preference::LoadPreference(Pref key, bool fallback) {
-  auto& s = PreferenceStore::Default();
-  if (!s.HasKey(PrefName(key))) return fallback;
-  return s.GetInt(PrefName(key), fallback ? 1 : 0) > 0;
+  return PreferenceStore::Default().GetInt(PrefName(key), fallback ? 1 : 0) > 0;
 }
 
 int Preference::LoadPreference(Pref key, int fallback) {

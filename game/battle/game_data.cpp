@@ -21,11 +21,6 @@ constexpr SlotPos kSlots[9] = {
     {-5.0f, -0.9f}, {-5.0f, 0.5f}, {-5.0f, -2.3f},
 };
 
-bool IsLateEnemyType(eUnitType t) {
-  return t == eUnitType::Knight || t == eUnitType::OrcWarrior || t == eUnitType::OrcChampion ||
-         t == eUnitType::WolfRider;
-}
-
 // An integer from lo to hi, both included.
 int DrawInclusive(int lo, int hi) { return engine::Random::Range(lo, hi + 1); }
 

@@ -7,6 +7,7 @@
 #include "game/app/game_object_singleton.h"
 #include "game/battle/unit_data.h"
 #include "game/battle/unit_group_data.h"
+#include "game/data/spec_enums.h"
 #include "game/data/user_unit_data.h"
 
 // The battle's calculator. From the balance tables, the player's legion and the live wave it
@@ -16,7 +17,7 @@
 class GameData : public GameObjectSingleton<GameData> {
  public:
   // Enemy types that only appear from this wave on.
-  static constexpr int LATE_ENEMY_WAVE = 50;
+  static constexpr int LATE_ENEMY_WAVE = ::LATE_ENEMY_WAVE;
 
   // Starts a new, empty in-battle slot record.
   void Init();

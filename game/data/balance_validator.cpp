@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kFirstType = static_cast<int>(eUnitType::Guard);
 constexpr int kLastType = static_cast<int>(eUnitType::WolfRider);
-// Enemy groups of these types appear only from this wave on.
-constexpr int kLateEnemyWave = 50;
-bool LateEnemyType(int t) {
-  return t == static_cast<int>(eUnitType::Knight) || t == static_cast<int>(eUnitType::OrcWarrior) ||
-         t == static_cast<int>(eUnitType::OrcChampion) || t == static_cast<int>(eUnitType::WolfRider);
-}
 
 std::string TypeLabel(int t) {
   if (t >= kFirstType && t <= kLastType)
@@ -122,9 +116,9 @@ std::vector<std::string> BalanceValidator::Check(const ServerSpecData& d) {
     }
     auto [first, last] = Span(r);
     if (first > last) continue;
-    bool reachesLate = last >= kLateEnemyWave;
+    bool reachesLate = last >= LATE_ENEMY_WAVE;
     for (int t = kFirstType; t <= kLastType; ++t) {
-      if (LateEnemyType(t) && !reachesLate) continue;
+      if (IsLateEnemyType(static_cast<eUnitType>(t)) && !reachesLate) continue;
       for (int star = r.star_min; star <= r.star_max; ++star)
         if (!d.FindUnitStat(t, star))
           p.push_back(fmt::format("EnemyStar row {} ({}) draws star {}, but {} has no UnitStat row for it",

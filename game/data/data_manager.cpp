@@ -31,8 +31,7 @@ void DataManager::SetNowSource(NowSource source) {
 
 double DataManager::NowSeconds() {
   if (const auto& source = NowSourceSlot()) return source();
-  return static_cast<double>(engine::Clock::NowMillis()) / 1000.0 +
-         static_cast<double>(engine::Clock::kYear1ToUnixSeconds);
+  return engine::Clock::NowUnixSeconds() + static_cast<double>(engine::Clock::kYear1ToUnixSeconds);
 }
 
 void DataManager::SetUserData(::UserData data) {

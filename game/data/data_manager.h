@@ -24,7 +24,8 @@ enum class CurrencyLocation : int { NONE = 0, REWARD_QUEST = 1 };
 class DataManager : public GameObjectSingleton<DataManager> {
  public:
   // "Now" on the game clock: seconds from 0001-01-01 00:00:00 UTC, with fractions. The default
-  // reads the engine clock; the game-server client replaces it with its server-corrected clock.
+  // reads the engine clock; an installed source replaces it (the battle simulator installs one
+  // that follows its own time).
   using NowSource = std::function<double()>;
   static void SetNowSource(NowSource source);  // null: back to the engine clock
   static double NowSeconds();

@@ -2,13 +2,13 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "engine/core/settings.h"
+#include "engine/ui/font.h"
+#include "game/app/ostrel_utils.h"
 #include "game/app/preference.h"
 #include "game/data/data_manager.h"
 
@@ -37,113 +37,69 @@ enum Msg {
   kMsgCount
 };
 
-struct MessageRow {
-  const char* getter;
-  const char* text[5];
-};
-
-constexpr MessageRow kMessages[kMsgCount] = {
-    {"GetNeedUpdateText",
-     {"A new version has been released. Please update.",
-      "새로운 버전이 출시되었습니다. 업데이트 해주세요.", "新版本已經發布。請更新。",
-      "新版本已经发布。请更新。",
-      "新しいバージョンがリリースされました。アップデートしてください。"}},
-    {"GetConfirmText", {"OKAY", "확인", "檢查一下", "检查一下", "確認"}},
-    {"GetServerCheckText",
-     {"Sorry. The server is currently being checked.", "죄송합니다. 현재 서버 점검 중입니다.",
-      "不好意思 當前正在檢查服務器。", "不好意思 当前正在检查服务器。",
-      "申し訳ありません。現在のサーバーメンテナンス中です。"}},
-    {"GetAccountLockedText",
-     {"Your account has been suspended.", "계정이 정지되었습니다.", "您的帳戶已被暫停。",
-      "您的帐户已被暂停。", "アカウントが停止されました。"}},
-    {"GetNeedDownloadFromStoreText",
-     {"Please download the app from the store.", "스토어에 정식으로 앱을 다운로드 받아주세요.",
-      "請從商店下載該應用程序。", "请从商店下载该应用程序。",
-      "ストアからアプリをダウンロードしてください。"}},
-    {"GetNeedNewVersionText",
-     {"Restart to apply the new data version.", "신규 데이터 패치를 위해 재시작 합니다.",
-      "將重新開始以套用新版本的資料。", "为加载新版本的数据，即将重启游戏。",
-      "新しいバージョンのデータを適用するため、再起動します"}},
-    {"GetContactUSText", {"Contact us", "문의 하기", "聯繫我們", "联系我们", "お問い合わせ"}},
-    {"GetNeedLoginText",
-     {"Reconnection is required.", "재접속이 필요합니다.", "需要重新連接。", "需要重新连接。",
-      "再接続が必要です。"}},
-    {"GetDuplicatedDeviceText",
-     {"A connection was detected from another device.", "다른기기에서 접속이 감지 되었습니다.",
-      "從另一台設備檢測到連接。", "从另一台设备检测到连接。",
-      "他の機器からの接続が検出されました。"}},
-    {"GetCheckingDataText",
-     {"Checking Data..", "데이터 체크중..", "正在檢查數據..", "正在检查数据..",
-      "データをチェックしています.."}},
-    {"GetDownloadDataText",
-     {"Download Data...", "데이터 다운로드 중...", "下載數據...", "下载数据...",
-      "データをダウンロード..."}},
-    {"GetLoginToServerText",
-     {"Login to Server....", "서버에 로그인 중....", "登錄到服務器....", "登录到服务器....",
-      "サーバーにログイン...."}},
-    {"GetWelcomeText",
-     {"Welcome to Velmora.", "Velmora에 오신걸 환영합니다.", "歡迎來到Velmora。",
-      "欢迎来到Velmora。", "Velmoraへようこそ。"}},
-    {"GetTryAgainText",
-     {"Please try again.", "다시 시도해 주세요.", "請再試一遍。", "请再试一遍。",
-      "もう一度やり直してください。"}},
-    {"GetGoogleLoginText",
-     {"Sign in with Google Play", "구글 로그인", "在與谷歌播放", "在与谷歌播放",
-      "Google Playのアカウントでサインイン"}},
-    {"GetAppleLoginText",
-     {"Sign in with Apple", "애플 로그인", "登錄與蘋果", "登录与苹果", "アップルでサインイン"}},
-    {"GetGuestLoginText",
-     {"Play as Guest", "게스트 플레이", "扮演客戶", "扮演客户", "ゲストとして遊ぶ"}},
-    {"GetStartText", {"START", "시작 하기", "開始", "开始", "開始"}},
+// One row per message, named by the getter that answers it.
+constexpr const char* kMessages[kMsgCount][5] = {
+    // GetNeedUpdateText
+    {"A new version has been released. Please update.",
+     "새로운 버전이 출시되었습니다. 업데이트 해주세요.", "新版本已經發布。請更新。",
+     "新版本已经发布。请更新。",
+     "新しいバージョンがリリースされました。アップデートしてください。"},
+    // GetConfirmText
+    {"OKAY", "확인", "檢查一下", "检查一下", "確認"},
+    // GetServerCheckText
+    {"Sorry. The server is currently being checked.", "죄송합니다. 현재 서버 점검 중입니다.",
+     "不好意思 當前正在檢查服務器。", "不好意思 当前正在检查服务器。",
+     "申し訳ありません。現在のサーバーメンテナンス中です。"},
+    // GetAccountLockedText
+    {"Your account has been suspended.", "계정이 정지되었습니다.", "您的帳戶已被暫停。",
+     "您的帐户已被暂停。", "アカウントが停止されました。"},
+    // GetNeedDownloadFromStoreText
+    {"Please download the app from the store.", "스토어에 정식으로 앱을 다운로드 받아주세요.",
+     "請從商店下載該應用程序。", "请从商店下载该应用程序。",
+     "ストアからアプリをダウンロードしてください。"},
+    // GetNeedNewVersionText
+    {"Restart to apply the new data version.", "신규 데이터 패치를 위해 재시작 합니다.",
+     "將重新開始以套用新版本的資料。", "为加载新版本的数据，即将重启游戏。",
+     "新しいバージョンのデータを適用するため、再起動します"},
+    // GetContactUSText
+    {"Contact us", "문의 하기", "聯繫我們", "联系我们", "お問い合わせ"},
+    // GetNeedLoginText
+    {"Reconnection is required.", "재접속이 필요합니다.", "需要重新連接。", "需要重新连接。",
+     "再接続が必要です。"},
+    // GetDuplicatedDeviceText
+    {"A connection was detected from another device.", "다른기기에서 접속이 감지 되었습니다.",
+     "從另一台設備檢測到連接。", "从另一台设备检测到连接。",
+     "他の機器からの接続が検出されました。"},
+    // GetCheckingDataText
+    {"Checking Data..", "데이터 체크중..", "正在檢查數據..", "正在检查数据..",
+     "データをチェックしています.."},
+    // GetDownloadDataText
+    {"Download Data...", "데이터 다운로드 중...", "下載數據...", "下载数据...",
+     "データをダウンロード..."},
+    // GetLoginToServerText
+    {"Login to Server....", "서버에 로그인 중....", "登錄到服務器....", "登录到服务器....",
+     "サーバーにログイン...."},
+    // GetWelcomeText
+    {"Welcome to Velmora.", "Velmora에 오신걸 환영합니다.", "歡迎來到Velmora。",
+     "欢迎来到Velmora。", "Velmoraへようこそ。"},
+    // GetTryAgainText
+    {"Please try again.", "다시 시도해 주세요.", "請再試一遍。", "请再试一遍。",
+     "もう一度やり直してください。"},
+    // GetGoogleLoginText
+    {"Sign in with Google Play", "구글 로그인", "在與谷歌播放", "在与谷歌播放",
+     "Google Playのアカウントでサインイン"},
+    // GetAppleLoginText
+    {"Sign in with Apple", "애플 로그인", "登錄與蘋果", "登录与苹果", "アップルでサインイン"},
+    // GetGuestLoginText
+    {"Play as Guest", "게스트 플레이", "扮演客戶", "扮演客户", "ゲストとして遊ぶ"},
+    // GetStartText
+    {"START", "시작 하기", "開始", "开始", "開始"},
 };
 
 std::string AsciiLower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-// Ordinal containment without regard to letter case (ASCII letters fold; other bytes compare
-// exactly, which suits the scripts without case).
-bool ContainsIgnoreCase(const std::string& haystackLower, const std::string& needleLower) {
-  return haystackLower.find(needleLower) != std::string::npos;
-}
-
-std::string FindFontFile() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  // An explicit choice (setting "font", or $VELMORA_FONT) is the only file used, so a wrong one
-  // is noticed.
-  std::string chosen = engine::Settings::Get("font");
-  if (!chosen.empty()) {
-    if (fs::is_regular_file(chosen, ec)) return chosen;
-    engine::Log::Error("LanguageManager: the font file {} (setting font) does not exist", chosen);
-    return {};
-  }
-  std::vector<fs::path> folders = {
-      fs::path(engine::Resources::AssetsPath()) / "fonts",
-      "/usr/share/fonts/opentype/noto",
-      "/usr/share/fonts/noto-cjk",
-      "/usr/share/fonts/google-noto-cjk",
-      "/usr/share/fonts/truetype/noto",
-      "/usr/share/fonts/noto",
-      "/usr/local/share/fonts",
-  };
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    folders.push_back(fs::path(xdg) / "fonts");
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    folders.push_back(fs::path(home) / ".local/share/fonts");
-    folders.push_back(fs::path(home) / ".fonts");
-  }
-  for (const auto& folder : folders) {
-    fs::path candidate = folder / LanguageManager::kFontFileName;
-    if (fs::is_regular_file(candidate, ec)) return candidate.string();
-  }
-  engine::Log::Error(
-      "LanguageManager: no font for the game's texts was found; install the Noto CJK fonts "
-      "({}) or name the file in the setting font ($VELMORA_FONT)",
-      LanguageManager::kFontFileName);
-  return {};
 }
 
 }  // namespace
@@ -222,7 +178,18 @@ engine::Coroutine LanguageManager::TakeUserLanguage() {
 }
 
 void LanguageManager::SetupFonts() {
-  std::string file = FindFontFile();
+  std::optional<std::string> found = engine::Font::FindCjkFontFile();
+  if (!found) {
+    if (std::string chosen = engine::Font::ChosenFontFile(); !chosen.empty()) {
+      engine::Log::Error("LanguageManager: the font file {} (setting font) does not exist", chosen);
+    } else {
+      engine::Log::Error(
+          "LanguageManager: no font for the game's texts was found; install the Noto CJK fonts "
+          "({}) or name the file in the setting font ($VELMORA_FONT)",
+          engine::Font::kCjkFontFileName);
+    }
+  }
+  std::string file = found.value_or(std::string());
   auto make = [&file](const char* name, int face) { return LanguageFont{name, file, face}; };
   fontJP = make("NotoSansCJK-JP", kFaceJP);
   fontKR = make("NotoSansCJK-KR", kFaceKR);
@@ -288,7 +255,7 @@ std::string LanguageManager::GetText(int) const {
 std::string LanguageManager::Message(int id) const {
   int column = static_cast<int>(lan) - 1;
   if (column < 0 || column >= 5) return {};
-  return kMessages[id].text[column];
+  return kMessages[id][column];
 }
 
 std::string LanguageManager::GetNeedUpdateText() const {
@@ -404,8 +371,7 @@ std::string LanguageManager::GetGradeString(int grade) const {
 }
 
 std::string LanguageManager::GetAIName() const {
-  if (names.empty()) return {};
-  return names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
+  return names.empty() ? std::string{} : Ostrel::Utils::RandomPick(names);
 }
 
 bool LanguageManager::CanUseNick(std::string_view nickName) const {
@@ -413,7 +379,7 @@ bool LanguageManager::CanUseNick(std::string_view nickName) const {
   for (const std::string& word : badNames) {
     if (word.empty()) continue;
     std::string w = AsciiLower(word);
-    if (ContainsIgnoreCase(w, nick) || ContainsIgnoreCase(nick, w)) return false;
+    if (w.find(nick) != std::string::npos || nick.find(w) != std::string::npos) return false;
   }
   return true;
 }

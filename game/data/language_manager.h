@@ -16,8 +16,8 @@
 // A text font: one face of a font file. The drawing layer opens the file at that face.
 struct LanguageFont {
   std::string name;
-  std::string file;  // empty when no usable font file was found
-  int faceIndex = 0;
+  std::string file;   // the file the drawing layer opens; empty when none was found
+  int faceIndex = 0;  // an engine::FontFace
   bool IsValid() const { return !file.empty(); }
 };
 
@@ -26,12 +26,11 @@ struct LanguageFont {
 // opponents, and checks nicknames against the forbidden words.
 class LanguageManager : public GameObjectSingleton<LanguageManager> {
  public:
-  // The font collection whose faces cover the five scripts, and the face of each script.
-  static constexpr std::string_view kFontFileName = "NotoSansCJK-Regular.ttc";
-  static constexpr int kFaceJP = 0;
-  static constexpr int kFaceKR = 1;
-  static constexpr int kFaceSC = 2;
-  static constexpr int kFaceTC = 3;
+  // The face of each script in the font collection whose faces cover the five scripts.
+  static constexpr int kFaceJP = static_cast<int>(engine::FontFace::Japanese);
+  static constexpr int kFaceKR = static_cast<int>(engine::FontFace::Korean);
+  static constexpr int kFaceSC = static_cast<int>(engine::FontFace::SimplifiedChinese);
+  static constexpr int kFaceTC = static_cast<int>(engine::FontFace::TraditionalChinese);
 
   ::Language Language() const { return lan; }
 
@@ -106,7 +105,8 @@ class LanguageManager : public GameObjectSingleton<LanguageManager> {
   void Start() override;
 
  private:
-  // Finds the font file and fills the four fonts; a missing file is reported, not fatal.
+  // Takes the font file the drawing layer uses and fills the four fonts; a missing file is
+  // reported, not fatal.
   void SetupFonts();
   void LoadWordLists();
   engine::Coroutine TakeUserLanguage();

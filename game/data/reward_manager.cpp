@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/random.h"
+#include "game/app/ostrel_utils.h"
 #include "game/data/meta_data.h"
 
 namespace {
@@ -91,7 +91,5 @@ int RewardManager::GetDistribution(int, int) const {
 }
 
 RewardType RewardManager::PickRandomGrade() const {
-  if (normalCandinates.empty()) return RewardType::NONE;
-  return normalCandinates[static_cast<size_t>(
-      engine::Random::Range(0, static_cast<int>(normalCandinates.size())))];
+  return normalCandinates.empty() ? RewardType::NONE : Ostrel::Utils::RandomPick(normalCandinates);
 }

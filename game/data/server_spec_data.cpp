@@ -9,8 +9,6 @@ engine::json::Status ServerSpecData::Parse(std::string_view text, ServerSpecData
   return s;
 }
 
-std::string ServerSpecData::ToJson(bool pretty) const { return engine::json::ToJson(*this, pretty); }
-
 const UnitMetaData* ServerSpecData::FindUnit(int type) const {
   for (const auto& r : Unit)
     if (r.id == type) return &r;

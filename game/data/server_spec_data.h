@@ -33,7 +33,6 @@ struct ServerSpecData {
 
   // Reads a document; on failure `out` is left as it was and the status says where.
   static engine::json::Status Parse(std::string_view text, ServerSpecData& out);
-  std::string ToJson(bool pretty = false) const;
 
   // First-match lookups in document order (null when there is none).
   const UnitMetaData* FindUnit(int type) const;

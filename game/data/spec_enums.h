@@ -86,6 +86,11 @@ enum class eUnitType : int {
 
 const char* UnitTypeName(eUnitType t);  // "Guard", "Archor", ...; "Count" for others
 
+// Enemy groups of the late types (Knight, OrcWarrior, OrcChampion, WolfRider) appear only from
+// this wave on.
+inline constexpr int LATE_ENEMY_WAVE = 50;
+bool IsLateEnemyType(eUnitType t);
+
 // The kinds of progress a quest counts.
 enum class QuestID : int {
   DAILY_LOGIN = 0,

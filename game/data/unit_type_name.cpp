@@ -16,3 +16,8 @@ const char* UnitTypeName(eUnitType t) {
   }
   return "Count";
 }
+
+bool IsLateEnemyType(eUnitType t) {
+  return t == eUnitType::Knight || t == eUnitType::OrcWarrior || t == eUnitType::OrcChampion ||
+         t == eUnitType::WolfRider;
+}

@@ -69,12 +69,7 @@ bool UnitCardData::UpgradeUnitStatData(const UnitCardStatData& group, int needCo
   UnitCardTypeData* t = GetUnitType(group.type);
   if (!t || needCount < 0 || t->cardCount < needCount) return false;
   // Cards are only paid for a group the legion actually holds.
-  UnitCardStatData* owned = nullptr;
-  for (auto& g : t->list)
-    if (g.index == group.index) {
-      owned = &g;
-      break;
-    }
+  UnitCardStatData* owned = GetUnitStatData(group.type, group.index);
   if (!owned) return false;
   t->cardCount -= needCount;
   owned->star += 1;
