@@ -14,10 +14,16 @@ endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(fmt CONFIG REQUIRED)
+# The HTTP library of the server, its tests and its load tool.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+if(VELMORA_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()
 
-# velmora_library(NAME folder_target SOURCES ... DEPS ... [PUBLIC_DEPS ...])
-# One static library per folder. Include paths are rooted at the source tree, so every include
-# names its folder: #include "engine/core/game_object.h".
+# velmora_library(NAME folder_target SOURCES ... DEPS ... [PRIVATE_DEPS ...])
+# One static library per folder; its users also get DEPS, not PRIVATE_DEPS. Include paths are
+# rooted at the source tree, so every include names its folder:
+# #include "engine/core/game_object.h".
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -56,7 +62,6 @@ endfunction()
 # velmora_bench(NAME SOURCES ... DEPS ...)
 function(velmora_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  find_package(benchmark CONFIG REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})

@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The same configuration as scripts/test.sh, so running the tests after playing (or the other
+# way round) reuses what is already built.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON >/dev/null
 cmake --build build --target velmora -j "$(nproc 2>/dev/null || echo 2)"
 if [ $# -eq 0 ]; then
   # Until the game's window exists, the main job is checking the balance document.

@@ -19,6 +19,7 @@ if [ "$mode" = sanitize ]; then
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 else
   dir=${BUILD_DIR:-build}
+  # scripts/play.sh configures build/ with the same options: keep the two alike.
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
 fi
 cmake --build "$dir" -j "$jobs"

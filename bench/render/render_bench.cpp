@@ -66,49 +66,52 @@ void BuildScene(int sprites, int labels) {
   }
 }
 
+// Console quiet and the given backend (an off-screen 1280 x 720 surface, or none) for one
+// benchmark; the world is emptied and the backend dropped again when it ends.
+class BenchWorld {
+ public:
+  explicit BenchWorld(bool offscreen) {
+    Log::SetConsoleEnabled(false);
+    Graphics::SetBackend(offscreen ? SdlBackend::CreateOffscreen(1280, 720) : nullptr);
+  }
+  ~BenchWorld() {
+    Application::Reset();
+    Graphics::SetBackend(nullptr);
+  }
+  BenchWorld(const BenchWorld&) = delete;
+  BenchWorld& operator=(const BenchWorld&) = delete;
+};
+
 void BM_RenderedFrame(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  Graphics::SetBackend(SdlBackend::CreateOffscreen(1280, 720));
+  BenchWorld world(true);
   BuildScene(300, 50);
   Application::Step(1.0 / 60.0);  // warm the caches: textures uploaded, runs rendered
   for (auto _ : state) Application::Step(1.0 / 60.0);
   state.counters["draw_calls"] = Graphics::lastFrameStats().drawCalls;
   state.counters["world_renderers"] = Graphics::lastFrameStats().worldRenderers;
   state.SetLabel(Font::IsCjkFontAvailable() ? "with text" : "no CJK font: labels not drawn");
-  Application::Reset();
-  Graphics::SetBackend(nullptr);
 }
 BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The same frame's drawing alone (no behaviours, no input), to tell drawing from the loop.
+// The same frame's drawing alone (no behaviours, no input), to tell drawing from the loop:
+// sprites and labels, then the sprites only.
 void BM_DrawOnly(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  Graphics::SetBackend(SdlBackend::CreateOffscreen(1280, 720));
-  BuildScene(300, 50);
+  BenchWorld world(true);
+  BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   Graphics::RenderFrame();
   for (auto _ : state) Graphics::RenderFrame();
-  Application::Reset();
-  Graphics::SetBackend(nullptr);
 }
-BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-void BM_SpritesOnly(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  Graphics::SetBackend(SdlBackend::CreateOffscreen(1280, 720));
-  BuildScene(300, 0);
-  Graphics::RenderFrame();
-  for (auto _ : state) Graphics::RenderFrame();
-  Application::Reset();
-  Graphics::SetBackend(nullptr);
-}
-BENCHMARK(BM_SpritesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DrawOnly)
+    ->ArgNames({"sprites", "labels"})
+    ->Args({300, 50})
+    ->Args({300, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_HeadlessFrame(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  Graphics::SetBackend(nullptr);
+  BenchWorld world(false);
   BuildScene(300, 50);
   for (auto _ : state) Application::Step(1.0 / 60.0);
-  Application::Reset();
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 

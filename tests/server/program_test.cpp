@@ -200,7 +200,7 @@ TEST_P(ProgramTest, AdminCommandsReachARunningServer) {
   EXPECT_EQ(r.exit, 1) << r.err;
   EXPECT_NE(r.err.find("  - "), std::string::npos) << "the problems are listed:\n" << r.err;
   EXPECT_EQ(Version(c, 10203, "phone-1").spec_version, 1);
-  r = Admin("publish " + Quote(velmora::test::AssetsDir() + "/spec/balance.json"));
+  r = Admin("publish " + Quote(velmora::test::DefaultBalancePath()));
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_NE(r.out.find("spec version 2"), std::string::npos) << r.out;
   EXPECT_EQ(Version(c, 10203, "phone-1").spec_version, 2);

@@ -1,7 +1,11 @@
 #include "tests/support/fixtures.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/random.h"
@@ -31,6 +35,28 @@ std::string AssetsDir() {
   return engine::Resources::AssetsPath();
 }
 
+std::string DefaultBalancePath() {
+  return AssetsDir() + "/spec/balance.json";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WaitUntil(const std::function<bool()>& done, double seconds,
+               const std::function<void(double)>& tick, double step) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::duration<double>(step));
+    if (tick) tick(step);
+  }
+  return true;
+}
+
 void WorldTest::SetUp() {
   engine::Application::Reset();
   engine::Random::InitState(12345);
@@ -53,5 +79,8 @@ void WorldTest::TearDown() {
 
 void WorldTest::Frames(int n) { engine::Application::RunHeadlessFrames(n); }
 void WorldTest::Frame(double seconds) { engine::Application::Step(seconds); }
+bool WorldTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  return engine::Application::RunHeadlessUntil(done, maxFrames);
+}
 
 }  // namespace velmora::test

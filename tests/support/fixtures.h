@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,8 @@ class WorldTest : public ::testing::Test {
   void Frames(int n);
   // Runs one frame of the given length.
   void Frame(double seconds);
+  // Runs frames until the condition holds (at most maxFrames); answers whether it held.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
   engine::FakeClock& clock() { return *clock_; }
   engine::LogCapture& log() { return *log_; }
@@ -49,5 +53,21 @@ class TempDir {
 
 // The source tree's assets folder.
 std::string AssetsDir();
+// The balance document the game ships with.
+std::string DefaultBalancePath();
+
+// The whole file, byte for byte; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+// Bit for bit the same value (tells -0 from 0, and a NaN equals itself).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+// Waits in real time until `done` holds or `seconds` have passed, checking every `step` seconds
+// and calling `tick` with the step after each pause. Answers whether `done` held.
+bool WaitUntil(const std::function<bool()>& done, double seconds,
+               const std::function<void(double)>& tick = {}, double step = 0.01);
 
 }  // namespace velmora::test

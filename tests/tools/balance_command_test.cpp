@@ -19,7 +19,7 @@ TEST(BalanceCommandTest, ExitStatusSaysCleanProblemsOrUnreadable) {
     const char* mentions;
   };
   const Case cases[] = {
-      {velmora::test::AssetsDir() + "/spec/balance.json", 0, "ok: no problems"},
+      {velmora::test::DefaultBalancePath(), 0, "ok: no problems"},
       {write("broken.json", R"({"Common":[]})"), 1, "Common has no row"},
       {write("garbage.json", "{\n  \"Unit\": [\n    }\n"), 2, "line 3, column 5"},
       {(dir.path() / "missing.json").string(), 2, "cannot open"},

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "content/audio/sounds.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -44,17 +46,12 @@ TEST_F(SoundsDeviceTest, EverySoundPlaysToItsEndOnTheSilentDriver) {
   }
 
   // The silent driver consumes the samples in real time.
-  const auto start = std::chrono::steady_clock::now();
-  const auto limit = start + std::chrono::duration<double>(longest * 4 + 2.0);
   auto anyPlaying = [&] {
     for (auto& e : effects)
       if (e.IsPlaying()) return true;
     return false;
   };
-  while (anyPlaying() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Audio::Update(0.01);
-  }
+  velmora::test::WaitUntil([&] { return !anyPlaying(); }, longest * 4 + 2.0, Audio::Update);
   EXPECT_FALSE(anyPlaying());
   EXPECT_TRUE(music.IsPlaying());
   Audio::PauseMusic();

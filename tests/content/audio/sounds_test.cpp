@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -143,10 +141,8 @@ TEST_F(SoundsRegistrationTest, ExportWritesEveryClipAsAWaveFile) {
   velmora::test::TempDir dir;
   EXPECT_EQ(content::ExportSounds(dir.str() + "/sounds"),
             static_cast<int>(content::SoundRecipes().size()));
-  std::ifstream in(dir.str() + "/sounds/sfx_click.wav", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  auto clip = engine::DecodeWav(bytes);
+  const std::string file = velmora::test::ReadFile(dir.str() + "/sounds/sfx_click.wav");
+  auto clip = engine::DecodeWav(std::vector<uint8_t>(file.begin(), file.end()));
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->samples, content::SynthesizeSound("sfx_click")->samples);
 }

@@ -1,26 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
-#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/render/texture.h"
 #include "game/data/balance_validator.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/pixels.h"
 #include "tools/sim/battle_sim.h"
 
 namespace {
 
-bool Near(engine::Color a, engine::Color b, float tolerance) {
-  return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
-}
+using velmora::test::ColorWithin;
 
 // A wave in progress drawn off-screen: both teams' colours, gold coins and the grass field.
 TEST(BattleScreenshotTest, AWaveInProgressShowsBothTeamsAndCoins) {
   velmora::test::TempDir dir;
   std::string png = (dir.path() / "battle.png").string();
-  BalanceReport spec = BalanceValidator::ValidateFile(velmora::test::AssetsDir() + "/spec/balance.json");
+  BalanceReport spec = BalanceValidator::ValidateFile(velmora::test::DefaultBalancePath());
   ASSERT_TRUE(spec.ok());
   engine::LogCapture quiet;
   {
@@ -35,8 +33,8 @@ TEST(BattleScreenshotTest, AWaveInProgressShowsBothTeamsAndCoins) {
   for (int y = 100; y < tex->height(); ++y)
     for (int x = 0; x < tex->width(); ++x) {
       engine::Color c = tex->GetPixel(x, y);
-      blue += Near(c, engine::Color::FromHex(0x3D7BE0), 0.12f);
-      red += Near(c, engine::Color::FromHex(0xD8443A), 0.12f);
+      blue += ColorWithin(c, engine::Color::FromHex(0x3D7BE0), 0.12f);
+      red += ColorWithin(c, engine::Color::FromHex(0xD8443A), 0.12f);
       gold += c.r > 0.85f && c.g > 0.6f && c.g < 0.9f && c.b < 0.35f;
       grass += c.g > c.r && c.g > c.b;
     }
@@ -44,7 +42,6 @@ TEST(BattleScreenshotTest, AWaveInProgressShowsBothTeamsAndCoins) {
   EXPECT_GT(red, 150);
   EXPECT_GT(gold, 40);
   EXPECT_GT(grass, 640 * 100);
-  engine::Application::Reset();
 }
 
 }  // namespace

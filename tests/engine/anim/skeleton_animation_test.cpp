@@ -31,8 +31,7 @@ class SkeletonAnimationTest : public velmora::test::WorldTest {
   int FrameOfHit(int maxFrames = 400) {
     hits.clear();
     skeleton->SetAnimation("attack", false);
-    for (int i = 0; i < maxFrames && hits.empty(); ++i) Frames(1);
-    if (hits.empty()) return -1;
+    if (!RunUntil([&] { return !hits.empty(); }, maxFrames)) return -1;
     return std::stoi(hits[0].substr(hits[0].find('@') + 1)) - start;
   }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "tests/support/fixtures.h"
@@ -130,10 +130,8 @@ TEST(AudioClipTest, WriteWavFileWritesTheEncodingOrReportsWhyNot) {
   velmora::test::TempDir dir;
   const std::string path = dir.str() + "/sub/ramp.wav";
   ASSERT_TRUE(engine::WriteWavFile(path, Ramp()));
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, engine::EncodeWav(Ramp()));
+  const std::string file = velmora::test::ReadFile(path);
+  EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), engine::EncodeWav(Ramp()));
 
   engine::LogCapture log;
   // A regular file where a folder is needed.

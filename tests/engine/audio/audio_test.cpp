@@ -7,6 +7,7 @@
 
 #include "engine/audio/null_audio_backend.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tone_clip.h"
 
 namespace {
 
@@ -14,25 +15,17 @@ using engine::Audio;
 using engine::AudioClip;
 using engine::NullAudioBackend;
 using engine::SoundOptions;
-
-AudioClip Tone(double seconds) {
-  AudioClip clip;
-  clip.sampleRate = 8000;
-  clip.samples.resize(static_cast<size_t>(seconds * clip.sampleRate));
-  for (size_t i = 0; i < clip.samples.size(); ++i)
-    clip.samples[i] = static_cast<int16_t>(8000 * std::sin(0.1 * static_cast<double>(i)));
-  return clip;
-}
+using velmora::test::ToneClip;
 
 class AudioTest : public velmora::test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
     Audio::Reset();
-    Audio::AddSound("blip", Tone(0.5), SoundOptions{"FX", 0.8f, false});
-    Audio::AddSound("hum", Tone(0.5), SoundOptions{"AMBIENT", 1.0f, true});
-    Audio::AddSound("theme", Tone(1.0), SoundOptions{"BGM", 1.0f, false});
-    Audio::AddSound("march", Tone(1.0), SoundOptions{"BGM", 1.0f, false});
+    Audio::AddSound("blip", ToneClip(0.5), SoundOptions{"FX", 0.8f, false});
+    Audio::AddSound("hum", ToneClip(0.5), SoundOptions{"AMBIENT", 1.0f, true});
+    Audio::AddSound("theme", ToneClip(1.0), SoundOptions{"BGM", 1.0f, false});
+    Audio::AddSound("march", ToneClip(1.0), SoundOptions{"BGM", 1.0f, false});
   }
   void TearDown() override {
     Audio::Reset();
@@ -205,7 +198,7 @@ TEST_F(AudioTest, UnknownSoundsAndBadRegistrationsAreRefusedWithAnErrorLine) {
   EXPECT_TRUE(log().HasError("Unknown sound: nope"));
   EXPECT_TRUE(null().plays().empty());
 
-  EXPECT_FALSE(Audio::AddSound("", Tone(0.1)));
+  EXPECT_FALSE(Audio::AddSound("", ToneClip(0.1)));
   EXPECT_FALSE(Audio::AddSound("empty", AudioClip{}));
   EXPECT_FALSE(Audio::HasSound("empty"));
   EXPECT_TRUE(log().ContainsError("empty"));
@@ -213,7 +206,7 @@ TEST_F(AudioTest, UnknownSoundsAndBadRegistrationsAreRefusedWithAnErrorLine) {
 
 TEST_F(AudioTest, ReplacingASoundStopsItsVoicesAndPlaysTheNewClip) {
   auto old = Audio::PlaySound("blip");
-  ASSERT_TRUE(Audio::AddSound("blip", Tone(2.0), SoundOptions{"FX", 0.5f, false}));
+  ASSERT_TRUE(Audio::AddSound("blip", ToneClip(2.0), SoundOptions{"FX", 0.5f, false}));
   EXPECT_FALSE(old.IsPlaying());
   EXPECT_DOUBLE_EQ(Audio::Clip("blip")->Seconds(), 2.0);
   auto fresh = Audio::PlaySound("blip");

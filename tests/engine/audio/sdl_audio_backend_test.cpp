@@ -2,36 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
-#include <thread>
-
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/tone_clip.h"
 
 namespace {
 
 using engine::Audio;
+using velmora::test::ToneClip;
+using velmora::test::WaitUntil;
 
-engine::AudioClip Tone(double seconds) {
-  engine::AudioClip clip;
-  clip.samples.resize(static_cast<size_t>(seconds * clip.sampleRate));
-  for (size_t i = 0; i < clip.samples.size(); ++i)
-    clip.samples[i] = static_cast<int16_t>(6000 * std::sin(0.05 * static_cast<double>(i)));
-  return clip;
-}
-
-// Waits in real time (the silent driver plays at the device's pace) until `done` holds.
-template <class F>
-bool WaitFor(F done, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Audio::Update(0.005);
-  }
-  return true;
-}
+// Clips at the device's rate. The silent driver plays at the device's pace, so waits are in
+// real time and mix a step's worth after each pause.
+constexpr int kRate = 44100;
+constexpr double kStep = 0.005;
 
 class SdlAudioBackendTest : public ::testing::Test {
  protected:
@@ -48,8 +33,8 @@ TEST_F(SdlAudioBackendTest, TheSilentDriverPlaysEndsAndLoopsVoices) {
   EXPECT_EQ(Audio::backend().Name(), "sdl");
   EXPECT_EQ(Audio::nullBackend(), nullptr);
 
-  ASSERT_TRUE(Audio::AddSound("short", Tone(0.1), {"FX", 1.0f, false}));
-  ASSERT_TRUE(Audio::AddSound("theme", Tone(0.1), {"BGM", 1.0f, false}));
+  ASSERT_TRUE(Audio::AddSound("short", ToneClip(0.1, kRate), {"FX", 1.0f, false}));
+  ASSERT_TRUE(Audio::AddSound("theme", ToneClip(0.1, kRate), {"BGM", 1.0f, false}));
 
   auto a = Audio::PlaySound("short");
   auto b = Audio::PlaySound("short", 0.5f);
@@ -60,7 +45,8 @@ TEST_F(SdlAudioBackendTest, TheSilentDriverPlaysEndsAndLoopsVoices) {
   ASSERT_TRUE(music);  // the music has a voice of its own
   Audio::SetCategoryVolume("FX", 0.3f);
 
-  EXPECT_TRUE(WaitFor([&] { return !a.IsPlaying() && !b.IsPlaying(); }, 5.0));
+  EXPECT_TRUE(
+      WaitUntil([&] { return !a.IsPlaying() && !b.IsPlaying(); }, 5.0, Audio::Update, kStep));
   EXPECT_TRUE(Audio::PlaySound("short"));  // a voice is free again
   EXPECT_TRUE(music.IsPlaying());          // music loops past its length
   EXPECT_EQ(Audio::CurrentMusicId(), "theme");
@@ -72,7 +58,7 @@ TEST_F(SdlAudioBackendTest, TheSilentDriverPlaysEndsAndLoopsVoices) {
 
   // A replaced clip is released while the device stays open.
   auto old = Audio::PlaySound("short");
-  ASSERT_TRUE(Audio::AddSound("short", Tone(0.05), {"FX", 1.0f, false}));
+  ASSERT_TRUE(Audio::AddSound("short", ToneClip(0.05, kRate), {"FX", 1.0f, false}));
   EXPECT_FALSE(old.IsPlaying());
   EXPECT_TRUE(Audio::PlaySound("short"));
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -18,6 +17,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
+using velmora::test::SameBits;
 
 // A transform of another kind, to replace a plain one in place.
 class OtherTransform : public Transform {};
@@ -35,11 +35,6 @@ Quaternion FreshRotation(const Transform* t) {
 }
 Vector3 FreshScale(const Transform* t) {
   return t->parent() ? Vector3::Scale(FreshScale(t->parent()), t->localScale()) : t->localScale();
-}
-
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
 class TransformCacheTest : public velmora::test::WorldTest {

@@ -3,7 +3,6 @@
 // and queries and contacts must follow.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,11 +13,7 @@
 namespace {
 using namespace engine;
 using velmora::test::PhysicsTest;
-
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
+using velmora::test::SameBits;
 
 bool SameShape(const Shape2D& a, const Shape2D& b) {
   return a.kind == b.kind && a.valid == b.valid && SameBits(a.p0, b.p0) && SameBits(a.p1, b.p1) &&

@@ -21,6 +21,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/pixels.h"
 
 namespace velmora::test {
 namespace {
@@ -28,13 +29,8 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-// Close enough for colours that went through 8 bits and blending.
-::testing::AssertionResult Near(Color a, Color b, float tol = 0.03f) {
-  if (std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
-      std::fabs(a.a - b.a) <= tol)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a.ToString() << " vs " << b.ToString();
-}
+// Colour tolerance, alpha included.
+constexpr float kTol = 0.03f;
 
 class RenderTest : public WorldTest {
  protected:
@@ -59,7 +55,7 @@ class RenderTest : public WorldTest {
   Color PixelAt(const engine::Camera* cam, Vector3 world) {
     auto frame = engine::Graphics::backend().CaptureFrame();
     Vector3 s = cam->WorldToScreenPoint(world);
-    return frame->GetPixel(static_cast<int>(s.x), frame->height() - 1 - static_cast<int>(s.y));
+    return ScreenPixel(*frame, static_cast<int>(s.x), static_cast<int>(s.y));
   }
   engine::SpriteRenderer* Square(const char* name, Vector3 pos, Color c, int order) {
     auto* go = engine::GameObject::Create(name);
@@ -116,19 +112,20 @@ TEST_F(RenderTest, SortingOrderDecidesWhatIsOnTop) {
   auto* red = Square("Red", {0, 0, 0}, Color::red(), 5);
   Square("Blue", {1, 0, 0}, Color::blue(), 2);
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {0.5f, 0, 0}), Color::red()));   // overlap: higher order wins
-  EXPECT_TRUE(Near(PixelAt(cam, {1.7f, 0, 0}), Color::blue()));
-  EXPECT_TRUE(Near(PixelAt(cam, {-3, 3, 0}), Color::black()));   // background
+  // Overlap: the higher order wins.
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {0.5f, 0, 0}), Color::red(), kTol, true));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {1.7f, 0, 0}), Color::blue(), kTol, true));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {-3, 3, 0}), Color::black(), kTol, true));  // background
   red->SetSortingOrder(1);
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {0.5f, 0, 0}), Color::blue()));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {0.5f, 0, 0}), Color::blue(), kTol, true));
   EXPECT_EQ(engine::Graphics::lastFrameStats().worldRenderers, 2);
 
   // The camera's culling mask leaves out other layers; disabled renderers do not draw.
   red->gameObject()->SetLayer(3);
   cam->SetCullingMask(~(1 << 3));
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {-0.5f, 0, 0}), Color::black()));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {-0.5f, 0, 0}), Color::black(), kTol, true));
 }
 
 TEST_F(RenderTest, TintAlphaAndFlipsBlendAsPainted) {
@@ -146,16 +143,16 @@ TEST_F(RenderTest, TintAlphaAndFlipsBlendAsPainted) {
   sr->SetSprite(engine::Sprite::Create(p.texture()));
   sr->SetFlipX(true);
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {0, 0, 0}), Color(0.5f, 0, 0.5f, 1)));
-  EXPECT_TRUE(Near(PixelAt(cam, {2.5f, 0, 0}), Color::green()));
-  EXPECT_TRUE(Near(PixelAt(cam, {3.5f, 0, 0}), Color::red()));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {0, 0, 0}), Color(0.5f, 0, 0.5f, 1), kTol, true));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {2.5f, 0, 0}), Color::green(), kTol, true));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {3.5f, 0, 0}), Color::red(), kTol, true));
   sr->SetColor(Color(0.5f, 0.5f, 0.5f, 1));
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {3.5f, 0, 0}), Color(0.5f, 0, 0, 1)));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {3.5f, 0, 0}), Color(0.5f, 0, 0, 1), kTol, true));
   // The hit flash whitens a textured sprite too.
   sr->material()->SetFloat("_FillPhase", 1.0f);
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {3.5f, 0, 0}), Color::white()));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {3.5f, 0, 0}), Color::white(), kTol, true));
 }
 
 TEST_F(RenderTest, MeshFiguresTakeVertexColoursAndTheHitFlash) {
@@ -168,12 +165,12 @@ TEST_F(RenderTest, MeshFiguresTakeVertexColoursAndTheHitFlash) {
   b.AddCircle({0, 0}, 0.5f, Color::FromHex(0xC03020));
   mr->SetMesh(b.Build());
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {0, 0, 0}), Color::FromHex(0x208040)));
-  EXPECT_TRUE(Near(PixelAt(cam, {2, 0, 0}), Color::FromHex(0xC03020)));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {0, 0, 0}), Color::FromHex(0x208040), kTol, true));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {2, 0, 0}), Color::FromHex(0xC03020), kTol, true));
 
   mr->material()->SetFloat("_FillPhase", 1.0f);
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {0, 0, 0}), Color::white()));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {0, 0, 0}), Color::white(), kTol, true));
   mr->material()->SetFloat("_FillPhase", 0.5f);
   Frames(1);
   Color half = PixelAt(cam, {0, 0, 0});
@@ -184,7 +181,7 @@ TEST_F(RenderTest, MeshFiguresTakeVertexColoursAndTheHitFlash) {
   mr->material()->SetFloat("_FillPhase", 0.0f);
   mr->SetFlipX(true);
   Frames(1);
-  EXPECT_TRUE(Near(PixelAt(cam, {-2, 0, 0}), Color::FromHex(0xC03020)));
+  EXPECT_TRUE(ColorNear(PixelAt(cam, {-2, 0, 0}), Color::FromHex(0xC03020), kTol, true));
 }
 
 TEST_F(RenderTest, RenderersHaveTheirOwnMaterialOnRequest) {
@@ -213,7 +210,7 @@ TEST_F(RenderTest, OffscreenFramesAreSavedAsPng) {
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(png->width(), 64);
   EXPECT_EQ(png->height(), 48);
-  EXPECT_TRUE(Near(png->GetPixel(10, 10), Color::FromHex(0x336699)));
+  EXPECT_TRUE(ColorNear(png->GetPixel(10, 10), Color::FromHex(0x336699), kTol, true));
 
   engine::LogCapture log;
   EXPECT_FALSE(engine::GameWindow::RenderOffscreen(1, (dir.path() / "no/such/dir/x.png").string(), 8, 8));
@@ -259,7 +256,7 @@ TEST(Painter, ShapesCoverTheirPixelsWithSmoothEdges) {
   engine::Painter p(64, 64);
   p.FillCircle({32, 32}, 20.25f, Color::red());
   auto t = p.texture();
-  EXPECT_TRUE(Near(t->GetPixel(32, 32), Color::red()));
+  EXPECT_TRUE(ColorNear(t->GetPixel(32, 32), Color::red(), kTol, true));
   EXPECT_EQ(t->GetPixel(2, 2).a, 0.0f);
   float edge = t->GetPixel(52, 32).a;  // its centre is a quarter pixel outside the edge
   EXPECT_GT(edge, 0.0f);
@@ -279,7 +276,7 @@ TEST(Painter, ShapesCoverTheirPixelsWithSmoothEdges) {
   // Blending over: half-transparent white over opaque black gives grey.
   engine::Painter o(4, 4, Color::black());
   o.FillRect({0, 0, 4, 4}, Color(1, 1, 1, 0.5f));
-  EXPECT_TRUE(Near(o.texture()->GetPixel(1, 1), Color(0.5f, 0.5f, 0.5f, 1)));
+  EXPECT_TRUE(ColorNear(o.texture()->GetPixel(1, 1), Color(0.5f, 0.5f, 0.5f, 1), kTol, true));
 }
 
 TEST(ProceduralArtCache, SameKeySameSprite) {

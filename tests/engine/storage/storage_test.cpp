@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/storage/obfuscated_store.h"
@@ -13,14 +12,7 @@
 using namespace engine;
 namespace fs = std::filesystem;
 
-namespace {
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-}  // namespace
+using velmora::test::ReadFile;
 
 TEST(PreferenceStoreTest, ValuesSurviveARestart) {
   velmora::test::TempDir dir;
@@ -57,7 +49,7 @@ TEST(PreferenceStoreTest, CorruptFileGivesDefaultsAndIsKeptAside) {
   for (auto& e : fs::directory_iterator(dir.path()))
     if (e.path().filename().string().starts_with("prefs.json.corrupt-")) {
       ++aside;
-      EXPECT_EQ(ReadAll(e.path()), "{\"version\":1,\"entries\":{\"LANGUAGE\":");
+      EXPECT_EQ(ReadFile(e.path()), "{\"version\":1,\"entries\":{\"LANGUAGE\":");
     }
   EXPECT_EQ(aside, 1);
   s.SetInt("LANGUAGE", 2);
@@ -74,7 +66,7 @@ TEST(ObfuscatedStoreTest, ScrambledOnDiskAndTamperGivesDefault) {
     s.SetString("note", "plain-text-value");
     ASSERT_TRUE(s.Save());
   }
-  std::string disk = ReadAll(path);
+  std::string disk = ReadFile(path);
   EXPECT_EQ(disk.find("plain-text-value"), std::string::npos);
   ObfuscatedStore again(path);
   EXPECT_TRUE(again.GetBool("FastPlayState", false));

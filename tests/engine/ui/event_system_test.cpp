@@ -11,7 +11,7 @@
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/scroll_rect.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace velmora::test {
 namespace {

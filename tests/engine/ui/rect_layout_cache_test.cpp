@@ -5,12 +5,11 @@
 // transform leaves a last-bit difference for the next sync to settle.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace {
 using engine::GameObject;
@@ -19,6 +18,7 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
+using velmora::test::SameBits;
 
 // The layout rules with nothing remembered: every sync recomputes from the parents down.
 class FullLayoutModel {
@@ -112,11 +112,6 @@ class FullLayoutModel {
     nodes[parent].children.push_back(i);
   }
 };
-
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
 
 class RectLayoutCacheTest : public velmora::test::UiTest {
  protected:

@@ -2,7 +2,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/render/camera.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace velmora::test {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,7 +14,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/pixels.h"
+#include "tests/support/ui_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -37,9 +37,8 @@ constexpr Color kItemA = Color::FromHex(0xE57373);
 constexpr Color kItemB = Color::FromHex(0x64B5F6);
 constexpr Color kButton = Color::FromHex(0x3D7BD9);
 
-bool Near(Color a, Color b, float tol = 0.04f) {
-  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
-}
+// Colour tolerance (red, green and blue).
+constexpr float kTol = 0.04f;
 
 class ScreenshotTest : public UiTest {
  protected:
@@ -66,7 +65,7 @@ class ScreenshotTest : public UiTest {
     Vector3 c[4];
     rt->GetWorldCorners(c);
     float x = c[0].x + (c[2].x - c[0].x) * u, y = c[0].y + (c[2].y - c[0].y) * v;
-    return frame->GetPixel(static_cast<int>(x), frame->height() - 1 - static_cast<int>(y));
+    return ScreenPixel(*frame, static_cast<int>(x), static_cast<int>(y));
   }
   // Pixels inside a rectangle that differ from `bg`.
   int CountNot(const RectTransform* rt, Color bg) {
@@ -75,7 +74,7 @@ class ScreenshotTest : public UiTest {
     int n = 0;
     for (int y = static_cast<int>(c[0].y); y < static_cast<int>(c[2].y); ++y)
       for (int x = static_cast<int>(c[0].x); x < static_cast<int>(c[2].x); ++x)
-        if (!Near(frame->GetPixel(x, frame->height() - 1 - y), bg, 0.1f)) ++n;
+        if (!ColorWithin(ScreenPixel(*frame, x, y), bg, 0.1f)) ++n;
     return n;
   }
 
@@ -155,26 +154,26 @@ TEST_F(ScreenshotTest, SmallInterfaceLandsWhereTheLayoutPutsIt) {
   TempDir dir;
   std::string path = (dir.path() / "interface.png").string();
   ASSERT_TRUE(engine::Graphics::backend().SavePng(path));
-  if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR"))
-    engine::Graphics::backend().SavePng((std::filesystem::path(keep) / "interface.png").string());
+  KeepScreenshot("interface.png");
   ASSERT_NE(engine::Texture::LoadPng(path), nullptr);
 
-  EXPECT_TRUE(Near(Sample(bg, 0.02f, 0.5f), kBackground));
-  EXPECT_TRUE(Near(Sample(panel->rectTransform(), 0.5f, 0.1f), kPanel));
-  EXPECT_TRUE(Near(Sample(panel->rectTransform(), 0.0f, 1.0f), kBackground, 0.1f));  // rounded corner
-  EXPECT_TRUE(Near(Sample(bar->rectTransform(), 0.15f, 0.5f), kFill));
-  EXPECT_TRUE(Near(Sample(bar->rectTransform(), 0.6f, 0.5f), kBarBack));
+  EXPECT_TRUE(ColorNear(Sample(bg, 0.02f, 0.5f), kBackground, kTol));
+  EXPECT_TRUE(ColorNear(Sample(panel->rectTransform(), 0.5f, 0.1f), kPanel, kTol));
+  // The rounded corner.
+  EXPECT_TRUE(ColorNear(Sample(panel->rectTransform(), 0.0f, 1.0f), kBackground, 0.1f));
+  EXPECT_TRUE(ColorNear(Sample(bar->rectTransform(), 0.15f, 0.5f), kFill, kTol));
+  EXPECT_TRUE(ColorNear(Sample(bar->rectTransform(), 0.6f, 0.5f), kBarBack, kTol));
   // The gauge fills clockwise from the top: the upper-right quarter only.
-  EXPECT_TRUE(Near(Sample(gauge->rectTransform(), 0.65f, 0.65f), kGauge));
-  EXPECT_TRUE(Near(Sample(gauge->rectTransform(), 0.35f, 0.65f), kPanel));
-  EXPECT_TRUE(Near(Sample(gauge->rectTransform(), 0.65f, 0.35f), kPanel));
+  EXPECT_TRUE(ColorNear(Sample(gauge->rectTransform(), 0.65f, 0.65f), kGauge, kTol));
+  EXPECT_TRUE(ColorNear(Sample(gauge->rectTransform(), 0.35f, 0.65f), kPanel, kTol));
+  EXPECT_TRUE(ColorNear(Sample(gauge->rectTransform(), 0.65f, 0.35f), kPanel, kTol));
   // Rows inside the view show; the sixth row is cut at the view's bottom edge.
-  EXPECT_TRUE(Near(Sample(rows[0], 0.05f, 0.5f), kItemA));
-  EXPECT_TRUE(Near(Sample(rows[1], 0.05f, 0.5f), kItemB));
-  EXPECT_TRUE(Near(Sample(rows[5], 0.05f, 0.9f), kItemB));
-  EXPECT_TRUE(Near(Sample(rows[5], 0.05f, 0.1f), kBackground));
-  EXPECT_TRUE(Near(Sample(rows[7], 0.05f, 0.5f), kBackground));
-  EXPECT_TRUE(Near(Sample(buttonImage->rectTransform(), 0.1f, 0.5f), kButton));
+  EXPECT_TRUE(ColorNear(Sample(rows[0], 0.05f, 0.5f), kItemA, kTol));
+  EXPECT_TRUE(ColorNear(Sample(rows[1], 0.05f, 0.5f), kItemB, kTol));
+  EXPECT_TRUE(ColorNear(Sample(rows[5], 0.05f, 0.9f), kItemB, kTol));
+  EXPECT_TRUE(ColorNear(Sample(rows[5], 0.05f, 0.1f), kBackground, kTol));
+  EXPECT_TRUE(ColorNear(Sample(rows[7], 0.05f, 0.5f), kBackground, kTol));
+  EXPECT_TRUE(ColorNear(Sample(buttonImage->rectTransform(), 0.1f, 0.5f), kButton, kTol));
   // Every label drew ink, and only inside its own box.
   for (auto* t : labels) {
     int ink = CountNot(t->rectTransform(), kPanel);

@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/scroll_rect.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace velmora::test {
 namespace {

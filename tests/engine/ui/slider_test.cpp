@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/ui/slider.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace velmora::test {
 namespace {

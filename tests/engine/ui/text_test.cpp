@@ -2,7 +2,7 @@
 
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace velmora::test {
 namespace {

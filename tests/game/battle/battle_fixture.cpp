@@ -58,8 +58,6 @@ void BattleDataTest::SetUp() {
   gameData->Init();
 }
 
-void BattleDataTest::TearDown() { WorldTest::TearDown(); }
-
 void BattleDataTest::SetSpec(ServerSpecData s) { spec->SetServerSpecData(std::move(s)); }
 
 void BattleDataTest::SetWave(int wave) {

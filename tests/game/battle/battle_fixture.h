@@ -21,7 +21,6 @@ ServerSpecData SmallSpec();
 class BattleDataTest : public velmora::test::WorldTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Replaces the balance document.
   void SetSpec(ServerSpecData spec);

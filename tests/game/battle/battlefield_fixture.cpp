@@ -1,6 +1,5 @@
 #include "tests/game/battle/battlefield_fixture.h"
 
-#include "engine/core/application.h"
 #include "engine/core/transform.h"
 #include "engine/physics2d/physics2d.h"
 #include "game/battle/battle_controller.h"
@@ -50,9 +49,5 @@ UnitBase* BattlefieldTest::Place(eUnitType type, eUnitTeamType team, engine::Vec
 }
 
 void BattlefieldTest::Play() { field.controller->StartGame(); }
-
-bool BattlefieldTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
-  return engine::Application::RunHeadlessUntil(done, maxFrames);
-}
 
 }  // namespace battle_test

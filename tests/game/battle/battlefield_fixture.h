@@ -28,8 +28,6 @@ class BattlefieldTest : public BattleDataTest {
   // One unit of a type standing at a world position.
   UnitBase* Place(eUnitType type, eUnitTeamType team, engine::Vector3 world);
   void Play();
-  // Runs frames until the condition holds (at most maxFrames); answers whether it held.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
   Battlefield field;
 };

@@ -3,7 +3,6 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "game/battle/battle_controller.h"
@@ -67,8 +66,7 @@ TEST_F(SimulationTest, AScriptedBattleEndsTheSameWayOnEveryRun) {
 }
 
 TEST(BattleSimTest, TheSameSeedGivesTheSameReport) {
-  velmora::test::WorldTest::SetUpTestSuite();
-  std::string spec = velmora::test::AssetsDir() + "/spec/balance.json";
+  std::string spec = velmora::test::DefaultBalancePath();
   auto run = [&](uint32_t seed) {
     std::ostringstream out, err;
     EXPECT_EQ(RunSim(3, seed, spec, out, err), 0) << err.str();
@@ -80,7 +78,6 @@ TEST(BattleSimTest, TheSameSeedGivesTheSameReport) {
   std::ostringstream out, err;
   EXPECT_EQ(RunSim(1, 1, "/no/such/balance.json", out, err), 2);
   EXPECT_NE(err.str().find("cannot open"), std::string::npos);
-  engine::Application::Reset();
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/json/json.h"
@@ -10,10 +8,7 @@
 
 namespace {
 std::string DefaultDocument() {
-  std::ifstream in(velmora::test::AssetsDir() + "/spec/balance.json");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return velmora::test::ReadFile(velmora::test::DefaultBalancePath());
 }
 
 bool HasProblem(const BalanceReport& r, const std::string& part) {

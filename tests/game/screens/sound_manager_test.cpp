@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,19 +12,12 @@
 #include "engine/storage/preference_store.h"
 #include "game/app/preference.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/tone_clip.h"
 
 namespace {
 
 using engine::Audio;
-
-engine::AudioClip Tone(double seconds) {
-  engine::AudioClip clip;
-  clip.sampleRate = 8000;
-  clip.samples.resize(static_cast<size_t>(seconds * clip.sampleRate));
-  for (size_t i = 0; i < clip.samples.size(); ++i)
-    clip.samples[i] = static_cast<int16_t>(5000 * std::sin(0.2 * static_cast<double>(i)));
-  return clip;
-}
+using velmora::test::ToneClip;
 
 class SoundManagerTest : public velmora::test::WorldTest {
  protected:
@@ -34,14 +26,14 @@ class SoundManagerTest : public velmora::test::WorldTest {
     engine::PreferenceStore::ResetDefault();
     Audio::Reset();
     // Stand-ins for the game's clips, with the categories and volumes the game gives them.
-    Audio::AddSound("bgm_ingame", Tone(2.0), {"BGM", 1.0f, false});
-    Audio::AddSound("bgm_other", Tone(2.0), {"BGM", 1.0f, false});
-    Audio::AddSound("sfx_click", Tone(0.05), {"FX", 1.0f, false});
-    Audio::AddSound("sfx_get_coin", Tone(0.3), {"FX_INGAME", 0.7f, false});
-    Audio::AddSound("sfx_get_reward", Tone(0.3), {"FX_CARD", 1.0f, false});
+    Audio::AddSound("bgm_ingame", ToneClip(2.0), {"BGM", 1.0f, false});
+    Audio::AddSound("bgm_other", ToneClip(2.0), {"BGM", 1.0f, false});
+    Audio::AddSound("sfx_click", ToneClip(0.05), {"FX", 1.0f, false});
+    Audio::AddSound("sfx_get_coin", ToneClip(0.3), {"FX_INGAME", 0.7f, false});
+    Audio::AddSound("sfx_get_reward", ToneClip(0.3), {"FX_CARD", 1.0f, false});
     for (const char* id : {"sfx_attack_1", "sfx_attack_2", "sfx_attack_3", "sfx_damage_1",
                            "sfx_damage_2", "sfx_damage_3"})
-      Audio::AddSound(id, Tone(0.1), {"FX_INGAME", 0.6f, false});
+      Audio::AddSound(id, ToneClip(0.1), {"FX_INGAME", 0.6f, false});
   }
   void TearDown() override {
     Audio::Reset();

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <utility>
 
 #include "engine/render/graphics.h"
 #include "engine/render/sdl_backend.h"
@@ -10,17 +8,19 @@
 #include "engine/ui/image.h"
 #include "game/ui_toolkit/ue_button.h"
 #include "tests/game/ui_toolkit/ui_test_support.h"
+#include "tests/support/pixels.h"
 
 namespace {
 
 using engine::Color;
+using velmora::test::ColorWithin;
+using velmora::test::KeepScreenshot;
 
 constexpr Color kBack = Color::FromHex(0x1E2A44);
 constexpr Color kButton = Color::FromHex(0xE8833A);
 
-bool Near(Color a, Color b) {
-  return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f;
-}
+// Colour tolerance (red, green and blue).
+constexpr float kTol = 0.05f;
 
 // A jelly button drawn off-screen while it is held: the picture shows it squashed to the press
 // depth, wider and lower than at rest, around the same centre.
@@ -39,10 +39,6 @@ class PressedButtonRenderTest : public UiTest {
     button->SetReactionType(UEReactionType::Jelly);
     Frames(1);
   }
-  void TearDown() override {
-    engine::Graphics::SetBackend(nullptr);
-    UiTest::TearDown();
-  }
 
   // Width and height of the button through the middle of the frame: whatever is not background
   // (the pressed tint darkens the button's colour).
@@ -52,9 +48,9 @@ class PressedButtonRenderTest : public UiTest {
     if (!frame) return {0, 0};
     int w = 0, h = 0;
     for (int x = 0; x < frame->width(); ++x)
-      if (!Near(frame->GetPixel(x, frame->height() / 2), kBack)) ++w;
+      if (!ColorWithin(frame->GetPixel(x, frame->height() / 2), kBack, kTol)) ++w;
     for (int y = 0; y < frame->height(); ++y)
-      if (!Near(frame->GetPixel(frame->width() / 2, y), kBack)) ++h;
+      if (!ColorWithin(frame->GetPixel(frame->width() / 2, y), kBack, kTol)) ++h;
     return {w, h};
   }
 
@@ -71,8 +67,7 @@ TEST_F(PressedButtonRenderTest, HeldJellyButtonIsDrawnSquashed) {
   auto [w, h] = ButtonExtent();
   EXPECT_NEAR(w, 500, 4) << "1.25 times as wide";
   EXPECT_NEAR(h, 180, 4) << "0.9 times as high";
-  if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR"))
-    engine::Graphics::backend().SavePng((std::filesystem::path(keep) / "jelly_pressed.png").string());
+  KeepScreenshot("jelly_pressed.png");
 }
 
 }  // namespace

@@ -6,32 +6,26 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/math/vector.h"
-#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/ui_fixture.h"
 
-// A world with an overlay canvas on a 1920 x 1080 screen (one canvas unit per pixel), fresh
-// pointer state, and helpers that press, move and release the pointer over elements.
-class UiTest : public velmora::test::WorldTest {
+// The engine's UI world (null backend, 1920 x 1080 screen, fresh pointer state) with an overlay
+// canvas (one canvas unit per pixel), time at its normal pace, and helpers that press, move and
+// release the pointer over elements.
+class UiTest : public velmora::test::UiTest {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
-    engine::Screen::SetResolution(1920, 1080);
-    engine::Input::Reset();
-    engine::EventSystem::current().Reset();
+    velmora::test::UiTest::SetUp();
     engine::Time::SetTimeScale(1.0f);
     canvas_ = engine::GameObject::Create("Canvas");
     canvas_->AddComponent<engine::RectTransform>();
     canvas_->AddComponent<engine::Canvas>();
   }
   void TearDown() override {
-    engine::Input::Reset();
-    engine::EventSystem::current().Reset();
     engine::Time::SetTimeScale(1.0f);
-    WorldTest::TearDown();
+    velmora::test::UiTest::TearDown();
   }
 
   // A rectangle of `size` at `position` from the centre of its parent (the canvas by default).

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "engine/json/json.h"
@@ -421,7 +420,7 @@ TEST_P(ApiTest, TheOtherEndpointsAnswerTheirRecords) {
 
   HttpReply spec = client().Get("/tallowmere/dev/tallowmere-spec-1.json");
   EXPECT_EQ(spec.status, 200);
-  EXPECT_EQ(spec.body, ReadFile(velmora::test::AssetsDir() + "/spec/balance.json"));
+  EXPECT_EQ(spec.body, ReadFile(velmora::test::DefaultBalancePath()));
   EXPECT_EQ(client().Get("/tallowmere/dev/tallowmere-spec-2.json").status, 404);
   EXPECT_EQ(client().Get("/tallowmere/dev/tallowmere-spec-x.json").status, 404);
   EXPECT_EQ(client().Post("nothing/here", "{}").status, 404);
@@ -484,8 +483,7 @@ TEST_P(ApiTest, TheLogShowsCallsButNeverTokens) {
         return true;
     return false;
   };
-  for (int i = 0; i < 200 && !sawSave(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  velmora::test::WaitUntil(sawSave, 2.0);
   EXPECT_TRUE(sawSave()) << "no access line for the save";
   for (const std::string& line : log_.lines()) {
     EXPECT_EQ(line.find(s.token), std::string::npos) << line;
@@ -510,16 +508,14 @@ TEST_P(ApiTest, HealthAndMetrics) {
       R"(velmora_http_request_duration_seconds_count{path="/tallowmere/auth/login"} 1)",
   };
   std::string m;
-  auto all = [&] {
-    for (const auto& e : expected)
-      if (m.find(e) == std::string::npos) return false;
-    return true;
-  };
-  for (int i = 0; i < 200; ++i) {
-    m = client().Get("/metrics").body;
-    if (all()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  velmora::test::WaitUntil(
+      [&] {
+        m = client().Get("/metrics").body;
+        for (const auto& e : expected)
+          if (m.find(e) == std::string::npos) return false;
+        return true;
+      },
+      2.0);
   for (const auto& e : expected) EXPECT_NE(m.find(e), std::string::npos) << e << "\n" << m;
   EXPECT_NE(m.find("velmora_store_writes_total"), std::string::npos);
 }

@@ -299,7 +299,7 @@ TEST_F(CoreTest, MailsAreClaimedOnceAndExpire) {
 }
 
 TEST_F(CoreTest, OnlyCheckedBalanceDocumentsArePublished) {
-  std::string path = velmora::test::AssetsDir() + "/spec/balance.json";
+  std::string path = velmora::test::DefaultBalancePath();
   ASSERT_TRUE(core_->balance().PublishDefault(path).ok());
   ASSERT_TRUE(core_->balance().PublishDefault(path).ok()) << "a second start publishes nothing";
   Result<PublishResult> broken = core_->balance().Publish(R"({"Common":[]})");

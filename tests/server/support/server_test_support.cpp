@@ -1,9 +1,7 @@
 #include "tests/server/support/server_test_support.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "server/store/postgres_connection.h"
 
@@ -58,13 +56,6 @@ std::string TestDatabase::dataDir() const {
 
 std::string TestDatabase::dbUrl() const {
   return backend_ == Backend::Postgres ? url_ : std::string();
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 UserData SampleUser(int uid) {

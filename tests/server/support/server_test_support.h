@@ -55,8 +55,6 @@ class TestDatabase {
                       "against (scripts/pg-test-cluster.sh start)";                    \
   } while (0)
 
-std::string ReadFile(const std::string& path);
-
 // Records with every field away from its default, to catch a field that is lost on the way.
 UserData SampleUser(int uid);
 UnitCardData SampleUnitCard();
