@@ -42,29 +42,18 @@ std::string_view AnimationState::currentName() const {
   return current_ ? std::string_view(current_->animationName()) : std::string_view();
 }
 
-bool AnimationState::RaiseEvent(const std::shared_ptr<TrackEntry>& entry,
-                                const AnimationEvent& e) {
+template <class F, class... A>
+bool AnimationState::Raise(const std::vector<Slot<F>>& handlers,
+                           const std::shared_ptr<TrackEntry>& entry, const A&... args) {
   if (current_ != entry) return false;
   // Every handler hears an event that happened, even when an earlier one has just switched
   // the animation; later events of the old animation are not raised.
-  const auto slots = eventHandlers_;
+  const auto slots = handlers;
   for (const auto& s : slots) {
-    auto live = std::find_if(eventHandlers_.begin(), eventHandlers_.end(),
-                             [&](const auto& h) { return h.id == s.id; });
-    if (live == eventHandlers_.end()) continue;
-    (*s.fn)(*entry, e);
-  }
-  return current_ == entry;
-}
-
-bool AnimationState::RaiseComplete(const std::shared_ptr<TrackEntry>& entry) {
-  if (current_ != entry) return false;
-  const auto slots = completeHandlers_;
-  for (const auto& s : slots) {
-    auto live = std::find_if(completeHandlers_.begin(), completeHandlers_.end(),
-                             [&](const auto& h) { return h.id == s.id; });
-    if (live == completeHandlers_.end()) continue;
-    (*s.fn)(*entry);
+    auto live =
+        std::find_if(handlers.begin(), handlers.end(), [&](const auto& h) { return h.id == s.id; });
+    if (live == handlers.end()) continue;
+    (*s.fn)(*entry, args...);
   }
   return current_ == entry;
 }
@@ -86,10 +75,10 @@ void AnimationState::Update(float delta) {
     // Zero length: everything happens at once on the first update, and a loop never wraps.
     if (!first) return;
     for (const AnimationEvent& e : a.events())
-      if (!RaiseEvent(entry, e)) return;
+      if (!Raise(eventHandlers_, entry, e)) return;
     if (!entry->loop_) {
       entry->completedLoops_ = 1;
-      RaiseComplete(entry);
+      Raise(completeHandlers_, entry);
     }
     return;
   }
@@ -97,10 +86,10 @@ void AnimationState::Update(float delta) {
   if (!entry->loop_) {
     if (entry->completedLoops_ > 0) return;
     for (const AnimationEvent& e : a.events())
-      if (inWindow(e.time) && !RaiseEvent(entry, e)) return;
+      if (inWindow(e.time) && !Raise(eventHandlers_, entry, e)) return;
     if (inWindow(d)) {
       entry->completedLoops_ = 1;
-      RaiseComplete(entry);
+      Raise(completeHandlers_, entry);
     }
     return;
   }
@@ -116,10 +105,10 @@ void AnimationState::Update(float delta) {
   for (long long k = k0; k <= k1; ++k) {
     const double base = static_cast<double>(k) * d;
     for (const AnimationEvent& e : a.events())
-      if (inWindow(base + e.time) && !RaiseEvent(entry, e)) return;
+      if (inWindow(base + e.time) && !Raise(eventHandlers_, entry, e)) return;
     if (inWindow(base + d)) {
       entry->completedLoops_ = static_cast<int>(std::min<long long>(k + 1, 1LL << 30));
-      if (!RaiseComplete(entry)) return;
+      if (!Raise(completeHandlers_, entry)) return;
     }
   }
 }

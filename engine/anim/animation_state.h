@@ -88,9 +88,11 @@ class AnimationState {
     int id;
     std::shared_ptr<F> fn;
   };
-  // Raises to every handler; false once the entry is no longer current.
-  bool RaiseEvent(const std::shared_ptr<TrackEntry>& entry, const AnimationEvent& e);
-  bool RaiseComplete(const std::shared_ptr<TrackEntry>& entry);
+  // Raises to every handler of the list (eventHandlers_ or completeHandlers_); false once the
+  // entry is no longer current.
+  template <class F, class... A>
+  bool Raise(const std::vector<Slot<F>>& handlers, const std::shared_ptr<TrackEntry>& entry,
+             const A&... args);
 
   std::shared_ptr<const SkeletonData> data_;
   std::shared_ptr<TrackEntry> current_;

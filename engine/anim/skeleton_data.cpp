@@ -34,16 +34,20 @@ bool SkeletonData::AddAnimation(std::string name, float duration,
   return true;
 }
 
-std::shared_ptr<const Animation> SkeletonData::FindAnimationShared(std::string_view name) const {
+const std::shared_ptr<const Animation>* SkeletonData::Find(std::string_view name) const {
   for (const auto& a : animations_)
-    if (a->name() == name) return a;
+    if (a->name() == name) return &a;
   return nullptr;
 }
 
+std::shared_ptr<const Animation> SkeletonData::FindAnimationShared(std::string_view name) const {
+  const auto* a = Find(name);
+  return a ? *a : nullptr;
+}
+
 const Animation* SkeletonData::FindAnimation(std::string_view name) const {
-  for (const auto& a : animations_)
-    if (a->name() == name) return a.get();
-  return nullptr;
+  const auto* a = Find(name);
+  return a ? a->get() : nullptr;
 }
 
 float SkeletonData::Duration(std::string_view name) const {

@@ -53,6 +53,9 @@ class SkeletonData {
   const std::vector<std::shared_ptr<const Animation>>& animations() const { return animations_; }
 
  private:
+  // The entry of animations_ with that name, or null.
+  const std::shared_ptr<const Animation>* Find(std::string_view name) const;
+
   std::string name_;
   std::vector<std::shared_ptr<const Animation>> animations_;
 };

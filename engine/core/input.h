@@ -38,32 +38,18 @@ struct InputEvent {
   KeyCode key = KeyCode::None;  // KeyDown / KeyUp
 };
 
-// Pointer and keyboard state for the current frame. Events are queued as they arrive (from the
-// window, or from tests through the Simulate calls) and take effect at the next frame's Input
-// phase: GetMouseButtonDown and GetKeyDown answer true during the frame the press was taken in.
+// The input events of the current frame, and the keyboard state they leave. Events are queued
+// as they arrive (from the window, or from tests through the Simulate calls) and take effect at
+// the next frame's Input phase: GetKeyDown answers true during the frame the press was taken in.
 // The interface layer's event system replays the frame's events in order, so a press and a
 // release queued before the same frame still make a click.
 class Input {
  public:
-  static constexpr int kMouseButtons = 3;
-
-  // The pointer position in screen pixels, origin bottom-left (z is 0).
-  static Vector3 mousePosition() { return Vector3(position_); }
-  static Vector2 mouseScrollDelta() { return scrollDelta_; }
-  static bool mousePresent() { return true; }
-
-  static bool GetMouseButton(int button);
-  static bool GetMouseButtonDown(int button);
-  static bool GetMouseButtonUp(int button);
-
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
-  static bool GetKeyUp(KeyCode key);
-  static bool anyKey();
-  static bool anyKeyDown();
 
   // The events taken in this frame, in order.
-  static const std::vector<InputEvent>& frameEvents() { return frameEvents_; }
+  static const std::vector<InputEvent>& frameEvents();
 
   // --- feeding events (the window driver and tests)
   static void QueueEvent(const InputEvent& e);
@@ -84,14 +70,9 @@ class Input {
   // Adds the Input-phase hook once. Call it before adding hooks that read Input in the same
   // phase, so they see the new frame's state.
   static void EnsureInstalled();
-  // Releases every button and key and drops queued events (tests, restarts).
+  // Releases every key, forgets the pointer position and drops the queued events and the
+  // frame's events (tests, restarts).
   static void Reset();
-
- private:
-  static inline Vector2 position_;
-  static inline Vector2 scrollDelta_;
-  static inline std::vector<InputEvent> queue_;
-  static inline std::vector<InputEvent> frameEvents_;
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,18 +16,13 @@ static Vector3 SafeInverseScale(Vector3 s) {
 }
 
 namespace {
-bool IsFinite(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return (b & 0x7f800000u) != 0x7f800000u;
-}
-
 // q * v, for a q known to be unturned or not. For an unturned q and a finite v the general
 // product (v + 2w(u×v) + u×(2u×v), u the vector part) adds only zeros to v, and those zeros
 // cannot all be negative: the result is v with any -0 turned into +0, exactly what adding +0
 // gives. Anything else takes the product.
 inline Vector3 Turn(const Quaternion& q, bool unturned, Vector3 v) {
-  if (unturned && IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z)) return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+  if (unturned && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+    return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
   return q * v;
 }
 }  // namespace

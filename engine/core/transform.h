@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -112,11 +113,7 @@ class Transform : public Component {
   static bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
   }
-  static uint32_t Bits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-  }
+  static uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
   // Exactly one on every axis: scaling by it changes no value.
   static bool IsUnscaled(const Vector3& s) {
     return Bits(s.x) == 0x3f800000u && Bits(s.y) == 0x3f800000u && Bits(s.z) == 0x3f800000u;

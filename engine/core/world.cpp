@@ -86,7 +86,7 @@ void World::QueueDestroy(GameObject* go) {
 
 void World::QueueDestroy(Component* c) {
   if (!c || !c->IsAlive() || c->destroying_) return;
-  if (ComponentCast<Transform>(c) == c->gameObject()->transform()) {
+  if (c == c->gameObject()->transform()) {
     Log::Error("Destroying the transform of {} is not allowed; destroy the game object instead",
                c->gameObject()->name());
     return;

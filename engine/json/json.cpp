@@ -373,31 +373,23 @@ namespace {
 // Numbers in this range print in plain notation ("0.0005", "63871234567.25"), others with an
 // exponent; either way as the shortest text that reads back as the same value.
 bool PlainRange(double a) { return a == 0.0 || (a >= 1e-5 && a < 1e16); }
-}  // namespace
 
-void AppendDouble(std::string& out, double d) {
-  if (!std::isfinite(d)) {
+template <class T>
+void AppendNumber(std::string& out, T v) {
+  if (!std::isfinite(v)) {
     out += "null";
     return;
   }
   char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, d, PlainRange(std::fabs(d))
+  auto r = std::to_chars(buf, buf + sizeof buf, v, PlainRange(std::fabs(v))
                                                        ? std::chars_format::fixed
                                                        : std::chars_format::general);
   out.append(buf, r.ptr);
 }
+}  // namespace
 
-void AppendFloat(std::string& out, float f) {
-  if (!std::isfinite(f)) {
-    out += "null";
-    return;
-  }
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, f, PlainRange(std::fabs(f))
-                                                       ? std::chars_format::fixed
-                                                       : std::chars_format::general);
-  out.append(buf, r.ptr);
-}
+void AppendDouble(std::string& out, double d) { AppendNumber(out, d); }
+void AppendFloat(std::string& out, float f) { AppendNumber(out, f); }
 
 void AppendIndent(std::string& out, int depth) {
   out += '\n';
