@@ -72,12 +72,32 @@ float Camera::worldUnitsPerPixel() const {
   return h > 0 ? 2.0f * orthographicSize_ / static_cast<float>(h) : 0.0f;
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  Vector3 c = transform()->position();
-  float upp = worldUnitsPerPixel();
-  if (upp <= 0.0f) return {0, 0, world.z - c.z};
-  return {(world.x - c.x) / upp + pixelWidth() * 0.5f, (world.y - c.y) / upp + pixelHeight() * 0.5f,
+Camera::Projection Camera::ProjectionOf(const Camera* camera) {
+  Projection p;
+  if (!camera) return p;
+  p.hasCamera = true;
+  p.position = camera->transform()->position();
+  p.unitsPerPixel = camera->worldUnitsPerPixel();
+  p.halfWidth = camera->pixelWidth() * 0.5f;
+  p.halfHeight = camera->pixelHeight() * 0.5f;
+  return p;
+}
+
+Vector3 Camera::Projection::WorldToScreenPoint(Vector3 world) const {
+  const Vector3& c = position;
+  if (unitsPerPixel <= 0.0f) return {0, 0, world.z - c.z};
+  return {(world.x - c.x) / unitsPerPixel + halfWidth, (world.y - c.y) / unitsPerPixel + halfHeight,
           world.z - c.z};
+}
+
+Vector2 Camera::Projection::ToScreen(Vector3 world) const {
+  if (!hasCamera) return {world.x, world.y};
+  Vector3 s = WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  return ProjectionOf(this).WorldToScreenPoint(world);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {

@@ -40,6 +40,28 @@ class Camera : public Behaviour {
   // World units per screen pixel.
   float worldUnitsPerPixel() const;
 
+  // What the mapping of world points to the screen reads from a camera and the screen, taken
+  // once for many points. The default one (no camera) keeps a point's x and y as its screen
+  // position.
+  struct Projection {
+    bool hasCamera = false;
+    Vector3 position;
+    float unitsPerPixel = 0.0f;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+
+    // The camera's WorldToScreenPoint (with a camera only).
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    // The screen point's x and y through the camera, or the world point's own without one.
+    Vector2 ToScreen(Vector3 world) const;
+  };
+  // The projection of `camera` as it stands now; null: the identity.
+  static Projection ProjectionOf(const Camera* camera);
+  // Screen x and y of a world point through `camera`, or the point's own x and y without one.
+  static Vector2 ToScreen(const Camera* camera, Vector3 world) {
+    return ProjectionOf(camera).ToScreen(world);
+  }
+
   // Screen points are pixels with the origin bottom-left; z carries the distance along the
   // view axis (world z minus camera z) both ways.
   Vector3 WorldToScreenPoint(Vector3 world) const;

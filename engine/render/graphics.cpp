@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,11 +25,12 @@ struct State {
   Graphics::FrameStats stats;
   struct Item {
     Renderer* r;
-    int layerOrder;
     int order;
     size_t seq;
   };
   std::vector<Item> items;
+  // Kept from frame to frame, with its buffers.
+  std::optional<RenderContext> ctx;
 };
 State& S() {
   static State s;
@@ -39,7 +41,7 @@ void Collect(GameObject* go, std::vector<State::Item>& out) {
   if (!go->activeInHierarchy()) return;
   for (auto& c : go->components())
     if (auto* r = ComponentCast<Renderer>(c.get()); r && r->isActiveAndEnabled() && !r->IsDestroying())
-      out.push_back({r, r->sortingLayerOrder(), r->sortingOrder(), out.size()});
+      out.push_back({r, r->sortingOrder(), out.size()});
   for (Transform* child : go->transform()->children()) Collect(child->gameObject(), out);
 }
 }  // namespace
@@ -68,15 +70,6 @@ int Graphics::AddOverlayPass(int order, std::function<void(RenderContext&)> pass
   return id;
 }
 
-void Graphics::RemoveOverlayPass(int id) {
-  auto& p = S().passes;
-  for (auto it = p.begin(); it != p.end(); ++it)
-    if (it->first.second == id) {
-      p.erase(it);
-      return;
-    }
-}
-
 const Graphics::FrameStats& Graphics::lastFrameStats() { return S().stats; }
 
 void Graphics::RenderFrame() {
@@ -86,7 +79,9 @@ void Graphics::RenderFrame() {
   if (!b.drawsPixels()) return;
 
   b.BeginFrame();
-  RenderContext ctx(b);
+  if (!s.ctx) s.ctx.emplace(b);
+  RenderContext& ctx = *s.ctx;
+  ctx.BeginFrame(b);
   std::vector<Camera*> cameras = Camera::allCameras();
   s.stats.cameras = static_cast<int>(cameras.size());
   if (cameras.empty()) b.Clear(Color::black());
@@ -95,11 +90,11 @@ void Graphics::RenderFrame() {
     s.items.clear();
     for (auto& scene : World::Get().scenes())
       for (GameObject* root : scene->GetRootGameObjects()) Collect(root, s.items);
-    std::stable_sort(s.items.begin(), s.items.end(), [](const State::Item& a, const State::Item& c) {
-      if (a.layerOrder != c.layerOrder) return a.layerOrder < c.layerOrder;
-      if (a.order != c.order) return a.order < c.order;
-      return a.seq < c.seq;
-    });
+    std::stable_sort(s.items.begin(), s.items.end(),
+                     [](const State::Item& a, const State::Item& c) {
+                       if (a.order != c.order) return a.order < c.order;
+                       return a.seq < c.seq;
+                     });
     s.stats.worldRenderers = static_cast<int>(s.items.size());
     for (Camera* cam : cameras) {
       if (cam->clearFlags() == CameraClearFlags::SolidColor) b.Clear(cam->backgroundColor());

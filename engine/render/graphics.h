@@ -29,7 +29,6 @@ class Graphics {
 
   // A pass drawn after the world, in ascending order (ties in the order added).
   static int AddOverlayPass(int order, std::function<void(RenderContext&)> pass);
-  static void RemoveOverlayPass(int id);
 
   struct FrameStats {
     int cameras = 0;

@@ -9,10 +9,9 @@
 
 namespace engine {
 namespace {
-float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 // Coverage of a pixel by a shape from its signed distance (negative inside), one pixel of
 // smoothing across the edge.
-float Cover(float sd) { return Clamp01(0.5f - sd); }
+float Cover(float sd) { return Mathf::Clamp01(0.5f - sd); }
 
 float BoxDistance(Vector2 p, const Rect& r, float radius) {
   Vector2 c = r.center();
@@ -27,7 +26,7 @@ float BoxDistance(Vector2 p, const Rect& r, float radius) {
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
   Vector2 ab = b - a, ap = p - a;
   float len2 = ab.sqrMagnitude();
-  float t = len2 > 0.0f ? Clamp01(Vector2::Dot(ap, ab) / len2) : 0.0f;
+  float t = len2 > 0.0f ? Mathf::Clamp01(Vector2::Dot(ap, ab) / len2) : 0.0f;
   return (ap - ab * t).magnitude();
 }
 
@@ -49,15 +48,11 @@ float PolygonDistance(Vector2 p, std::span<const Vector2> pts) {
   return InsidePolygon(p, pts) ? -d : d;
 }
 
-Rect Bounds(std::span<const Vector2> pts, float pad) {
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (auto& q : pts) {
-    x0 = std::min(x0, q.x);
-    y0 = std::min(y0, q.y);
-    x1 = std::max(x1, q.x);
-    y1 = std::max(y1, q.y);
-  }
-  return Rect::MinMaxRect(x0 - pad, y0 - pad, x1 + pad, y1 + pad);
+// Where a gradient over `r` stands at the centre of pixel (x, y): 0..1 downwards when vertical,
+// rightwards otherwise.
+float GradientT(const Rect& r, int x, int y, bool vertical) {
+  return vertical ? (r.height > 0 ? (y + 0.5f - r.y) / r.height : 0.0f)
+                  : (r.width > 0 ? (x + 0.5f - r.x) / r.width : 0.0f);
 }
 }  // namespace
 
@@ -78,8 +73,14 @@ void Painter::Clear(Color c) {
   std::fill(px.begin(), px.end(), Texture::Pack(c));
 }
 
+Painter::PixelRange Painter::PixelsOf(const Rect& r, float pad) const {
+  return {std::max(0, static_cast<int>(std::floor(r.x - pad))),
+          std::max(0, static_cast<int>(std::floor(r.y - pad))),
+          std::min(width(), static_cast<int>(std::ceil(r.xMax() + pad))),
+          std::min(height(), static_cast<int>(std::ceil(r.yMax() + pad)))};
+}
+
 void Painter::Blend(int x, int y, Color c, float coverage) {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return;
   float sa = c.a * coverage;
   if (sa <= 0.0f) return;
   uint32_t& p = target_->mutablePixels()[static_cast<size_t>(y) * width() + x];
@@ -96,12 +97,9 @@ void Painter::Blend(int x, int y, Color c, float coverage) {
 
 template <class Coverage>
 void Painter::FillCoverage(const Rect& bounds, Color c, Coverage&& coverage) {
-  int x0 = std::max(0, static_cast<int>(std::floor(bounds.x - 1)));
-  int y0 = std::max(0, static_cast<int>(std::floor(bounds.y - 1)));
-  int x1 = std::min(width(), static_cast<int>(std::ceil(bounds.xMax() + 1)));
-  int y1 = std::min(height(), static_cast<int>(std::ceil(bounds.yMax() + 1)));
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
+  const PixelRange px = PixelsOf(bounds, 1);
+  for (int y = px.y0; y < px.y1; ++y)
+    for (int x = px.x0; x < px.x1; ++x) {
       float cov = coverage(Vector2{x + 0.5f, y + 0.5f});
       if (cov > 0.0f) Blend(x, y, c, cov);
     }
@@ -147,13 +145,14 @@ void Painter::FillEllipse(Vector2 centre, Vector2 radii, Color c) {
 
 void Painter::FillPolygon(std::span<const Vector2> points, Color c) {
   if (points.size() < 3) return;
-  FillCoverage(Bounds(points, 1), c, [&](Vector2 p) { return Cover(PolygonDistance(p, points)); });
+  FillCoverage(Rect::Bounds(points, 1), c,
+               [&](Vector2 p) { return Cover(PolygonDistance(p, points)); });
 }
 
 void Painter::StrokePolygon(std::span<const Vector2> points, float thickness, Color c, bool closed) {
   if (points.size() < 2) return;
   float half = thickness * 0.5f;
-  FillCoverage(Bounds(points, half + 1), c, [&](Vector2 p) {
+  FillCoverage(Rect::Bounds(points, half + 1), c, [&](Vector2 p) {
     float d = 1e30f;
     for (size_t i = 1; i < points.size(); ++i)
       d = std::min(d, SegmentDistance(p, points[i - 1], points[i]));
@@ -179,50 +178,23 @@ void Painter::FillStar(Vector2 centre, float outerRadius, float innerRadius, int
 }
 
 void Painter::FillLinearGradient(const Rect& r, Color from, Color to, bool vertical) {
-  int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
-  int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
-  int x1 = std::min(width(), static_cast<int>(std::ceil(r.xMax())));
-  int y1 = std::min(height(), static_cast<int>(std::ceil(r.yMax())));
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      float t = vertical ? (r.height > 0 ? (y + 0.5f - r.y) / r.height : 0.0f)
-                         : (r.width > 0 ? (x + 0.5f - r.x) / r.width : 0.0f);
-      Blend(x, y, Color::Lerp(from, to, t), 1.0f);
-    }
+  const PixelRange px = PixelsOf(r, 0);
+  for (int y = px.y0; y < px.y1; ++y)
+    for (int x = px.x0; x < px.x1; ++x)
+      Blend(x, y, Color::Lerp(from, to, GradientT(r, x, y, vertical)), 1.0f);
 }
 
 void Painter::ShadeLinearGradient(const Rect& r, Color from, Color to, bool vertical) {
-  int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
-  int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
-  int x1 = std::min(width(), static_cast<int>(std::ceil(r.xMax())));
-  int y1 = std::min(height(), static_cast<int>(std::ceil(r.yMax())));
+  const PixelRange range = PixelsOf(r, 0);
   auto& px = target_->mutablePixels();
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
+  for (int y = range.y0; y < range.y1; ++y)
+    for (int x = range.x0; x < range.x1; ++x) {
       uint32_t& p = px[static_cast<size_t>(y) * width() + x];
       Color d = Texture::Unpack(p);
       if (d.a <= 0.0f) continue;
-      float t = vertical ? (r.height > 0 ? (y + 0.5f - r.y) / r.height : 0.0f)
-                         : (r.width > 0 ? (x + 0.5f - r.x) / r.width : 0.0f);
-      Color g = Color::Lerp(from, to, t);
+      Color g = Color::Lerp(from, to, GradientT(r, x, y, vertical));
       d = {d.r + (g.r - d.r) * g.a, d.g + (g.g - d.g) * g.a, d.b + (g.b - d.b) * g.a, d.a};
       p = Texture::Pack(d);
-    }
-}
-
-void Painter::FillRadialGradient(Vector2 centre, float radius, Color inner, Color outer) {
-  if (radius <= 0) return;
-  Rect b(centre.x - radius, centre.y - radius, radius * 2, radius * 2);
-  int x0 = std::max(0, static_cast<int>(std::floor(b.x)));
-  int y0 = std::max(0, static_cast<int>(std::floor(b.y)));
-  int x1 = std::min(width(), static_cast<int>(std::ceil(b.xMax())));
-  int y1 = std::min(height(), static_cast<int>(std::ceil(b.yMax())));
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      float d = (Vector2{x + 0.5f, y + 0.5f} - centre).magnitude();
-      float cov = Cover(d - radius);
-      if (cov <= 0.0f) continue;
-      Blend(x, y, Color::Lerp(inner, outer, d / radius), cov);
     }
 }
 

@@ -42,12 +42,17 @@ class Painter {
   void FillLinearGradient(const Rect& r, Color from, Color to, bool vertical = true);
   // A gradient only where the existing pixels are opaque (a shading pass over a shape).
   void ShadeLinearGradient(const Rect& r, Color from, Color to, bool vertical = true);
-  void FillRadialGradient(Vector2 centre, float radius, Color inner, Color outer);
 
   // The painted texture (the same one on every call; painting on continues to change it).
   std::shared_ptr<Texture> texture();
 
  private:
+  // Pixels [x0, x1) × [y0, y1) that a rectangle grown by `pad` touches, inside the texture.
+  struct PixelRange {
+    int x0, y0, x1, y1;
+  };
+  PixelRange PixelsOf(const Rect& r, float pad) const;
+  // Blends a colour over pixel (x, y), which must be inside the texture.
   void Blend(int x, int y, Color c, float coverage);
   template <class Coverage>
   void FillCoverage(const Rect& bounds, Color c, Coverage&& coverage);

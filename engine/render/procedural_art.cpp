@@ -24,29 +24,27 @@ Color Lighter(Color c, float k) {
   return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
 }
 
+// The sprite takes the texture's name.
 std::shared_ptr<Sprite> Finish(Painter& p, std::string_view key, SpriteBorder border = {}) {
   auto tex = p.texture();
   tex->SetName(std::string(key));
-  auto s = Sprite::Create(tex, 100.0f, border);
-  s->SetName(std::string(key));
-  return s;
+  return Sprite::Create(tex, 100.0f, border);
 }
 
+// A rounded panel shaded from `top` to `bottom`, as a nine-slice sprite whose side borders
+// keep the corners. A gradient panel is built at least `minHeight` tall and its top and bottom
+// borders meet in the middle, so the gradient stretches with the panel; a flat one (minHeight
+// 0) is square with equal borders.
 std::shared_ptr<Sprite> Panel(std::string_view key, int radius, Color top, Color bottom,
-                              Color outline, int outlineWidth) {
+                              Color outline, int outlineWidth, int minHeight) {
   radius = std::max(0, radius);
   outlineWidth = std::max(0, outlineWidth);
   int edge = std::max(radius, outlineWidth) + 2;
-  int size = edge * 2 + 4;
-  Painter p(size, size);
-  Rect r(0, 0, static_cast<float>(size), static_cast<float>(size));
+  int w = edge * 2 + 4, h = std::max(minHeight, w);
+  Painter p(w, h);
+  Rect r(0, 0, static_cast<float>(w), static_cast<float>(h));
   p.FillRoundedRect(r, static_cast<float>(radius), Color::white());
-  if (top == bottom) {
-    p.ShadeLinearGradient(r, top.WithAlpha(1), top.WithAlpha(1));
-  } else {
-    p.ShadeLinearGradient(Rect(0, 0, static_cast<float>(size), static_cast<float>(size)),
-                          top.WithAlpha(1), bottom.WithAlpha(1));
-  }
+  p.ShadeLinearGradient(r, top.WithAlpha(1), bottom.WithAlpha(1));
   // Shading keeps the shape's alpha; apply the fill's own alpha afterwards.
   if (top.a < 1.0f || bottom.a < 1.0f) {
     auto tex = p.texture();
@@ -59,7 +57,8 @@ std::shared_ptr<Sprite> Panel(std::string_view key, int radius, Color top, Color
   if (outlineWidth > 0 && outline.a > 0)
     p.StrokeRoundedRect(r, static_cast<float>(radius), static_cast<float>(outlineWidth), outline);
   float b = static_cast<float>(edge);
-  return Finish(p, key, SpriteBorder{b, b, b, b});
+  float bv = minHeight > 0 ? h * 0.5f - 1 : b;
+  return Finish(p, key, SpriteBorder{b, bv, b, bv});
 }
 }  // namespace
 
@@ -80,7 +79,6 @@ std::shared_ptr<Sprite> ProceduralArt::Find(std::string_view key) {
 }
 
 void ProceduralArt::Clear() { Cache().clear(); }
-size_t ProceduralArt::cachedCount() { return Cache().size(); }
 
 std::shared_ptr<Sprite> ProceduralArt::White() {
   return Get("white", [] {
@@ -92,7 +90,7 @@ std::shared_ptr<Sprite> ProceduralArt::White() {
 std::shared_ptr<Sprite> ProceduralArt::RoundedPanel(int radius, Color fill, Color outline,
                                                     int outlineWidth) {
   std::string key = fmt::format("panel:{}:{}:{}:{}", radius, Hex(fill), Hex(outline), outlineWidth);
-  return Get(key, [&] { return Panel(key, radius, fill, fill, outline, outlineWidth); });
+  return Get(key, [&] { return Panel(key, radius, fill, fill, outline, outlineWidth, 0); });
 }
 
 std::shared_ptr<Sprite> ProceduralArt::GradientPanel(int radius, Color top, Color bottom,
@@ -100,20 +98,7 @@ std::shared_ptr<Sprite> ProceduralArt::GradientPanel(int radius, Color top, Colo
   std::string key = fmt::format("gpanel:{}:{}:{}:{}:{}", radius, Hex(top), Hex(bottom),
                                 Hex(outline), outlineWidth);
   // The gradient needs height to show: build it taller than a plain panel.
-  return Get(key, [&] {
-    radius = std::max(0, radius);
-    int edge = std::max(radius, outlineWidth) + 2;
-    int w = edge * 2 + 4, h = std::max(64, edge * 2 + 4);
-    Painter p(w, h);
-    Rect r(0, 0, static_cast<float>(w), static_cast<float>(h));
-    p.FillRoundedRect(r, static_cast<float>(radius), Color::white());
-    p.ShadeLinearGradient(r, top.WithAlpha(1), bottom.WithAlpha(1));
-    if (outlineWidth > 0 && outline.a > 0)
-      p.StrokeRoundedRect(r, static_cast<float>(radius), static_cast<float>(outlineWidth), outline);
-    float b = static_cast<float>(edge);
-    // Top and bottom borders cover the gradient, so it stretches with the panel.
-    return Finish(p, key, SpriteBorder{b, h * 0.5f - 1, b, h * 0.5f - 1});
-  });
+  return Get(key, [&] { return Panel(key, radius, top, bottom, outline, outlineWidth, 64); });
 }
 
 std::shared_ptr<Sprite> ProceduralArt::Circle(int diameter, Color fill, Color outline,
@@ -126,14 +111,6 @@ std::shared_ptr<Sprite> ProceduralArt::Circle(int diameter, Color fill, Color ou
     p.FillCircle({r, r}, r - 0.5f, fill);
     if (outlineWidth > 0 && outline.a > 0)
       p.StrokeCircle({r, r}, r - 0.5f, static_cast<float>(outlineWidth), outline);
-    return Finish(p, key);
-  });
-}
-
-std::shared_ptr<Sprite> ProceduralArt::Rectangle(int width, int height, Color fill) {
-  std::string key = fmt::format("rect:{}x{}:{}", width, height, Hex(fill));
-  return Get(key, [&] {
-    Painter p(std::max(1, width), std::max(1, height), fill);
     return Finish(p, key);
   });
 }

@@ -23,7 +23,6 @@ class ProceduralArt {
   // The cached sprite or null.
   static std::shared_ptr<Sprite> Find(std::string_view key);
   static void Clear();
-  static size_t cachedCount();
 
   // A small opaque white square: tinted by colour it draws any flat rectangle.
   static std::shared_ptr<Sprite> White();
@@ -37,7 +36,6 @@ class ProceduralArt {
                                                Color outline = Color::clear(), int outlineWidth = 0);
   static std::shared_ptr<Sprite> Circle(int diameter, Color fill, Color outline = Color::clear(),
                                         int outlineWidth = 0);
-  static std::shared_ptr<Sprite> Rectangle(int width, int height, Color fill);
   // A soft round shadow (dark centre fading out), for the ground under units and coins.
   static std::shared_ptr<Sprite> Shadow(int width, int height, float alpha = 0.45f);
 

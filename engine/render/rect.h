@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <span>
+
 #include "engine/math/vector.h"
 
 namespace engine {
@@ -43,6 +46,17 @@ struct Rect {
     if (x1 < x0) x1 = x0;
     if (y1 < y0) y1 = y0;
     return MinMaxRect(x0, y0, x1, y1);
+  }
+  // The smallest rectangle around the points, grown by `pad` on every side.
+  static Rect Bounds(std::span<const Vector2> points, float pad = 0.0f) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vector2& p : points) {
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    return MinMaxRect(x0 - pad, y0 - pad, x1 + pad, y1 + pad);
   }
   constexpr bool operator==(const Rect&) const = default;
 };

@@ -15,27 +15,8 @@
 
 namespace engine {
 namespace {
-uint8_t To8(float v) {
-  v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-  return static_cast<uint8_t>(v * 255.0f + 0.5f);
-}
-
 bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
-// Origin and axes of a transform's local frame in world space.
-struct Frame {
-  Vector3 origin, ax, ay;
-  explicit Frame(const Transform& t) {
-    origin = t.TransformPoint({0, 0, 0});
-    ax = t.TransformPoint({1, 0, 0}) - origin;
-    ay = t.TransformPoint({0, 1, 0}) - origin;
-  }
-  Vector3 operator()(float x, float y, float z = 0.0f) const {
-    Vector3 p = origin + ax * x + ay * y;
-    p.z += z;
-    return p;
-  }
-};
 // White copies of pictures (alpha kept), drawn over a sprite for the hit flash: a tint alone
 // cannot make a textured picture lighter than it is.
 const Texture* SilhouetteOf(const Texture& t) {
@@ -56,12 +37,36 @@ const Texture* SilhouetteOf(const Texture& t) {
 }
 }  // namespace
 
-RenderContext::RenderContext(RenderBackend& backend) : backend_(backend) {}
+LocalFrame::LocalFrame(const Transform& t) {
+  o = t.TransformPoint({0, 0, 0});
+  ax = t.TransformPoint({1, 0, 0}) - o;
+  ay = t.TransformPoint({0, 1, 0}) - o;
+}
 
-Vector2 RenderContext::WorldToScreen(Vector3 world) const {
-  if (!camera_) return {world.x, world.y};
-  Vector3 s = camera_->WorldToScreenPoint(world);
-  return {s.x, s.y};
+MaterialTint MaterialTint::Of(const Material* m) {
+  MaterialTint t;
+  if (!m) return t;
+  t.tint = m->color();
+  float phase = m->GetFloat("_FillPhase");
+  if (phase > 0.0f) {
+    t.phase = Mathf::Min(phase, 1.0f);
+    t.flash = m->GetColor("_FillColor");
+  }
+  return t;
+}
+
+RenderContext::RenderContext(RenderBackend& backend) : backend_(&backend) {}
+
+void RenderContext::BeginFrame(RenderBackend& backend) {
+  backend_ = &backend;
+  SetCamera(nullptr);
+  clips_.clear();
+  drawCalls_ = 0;
+}
+
+void RenderContext::SetCamera(const Camera* camera) {
+  camera_ = camera;
+  projection_ = Camera::ProjectionOf(camera);
 }
 
 void RenderContext::PushClip(const Rect& screenRect) {
@@ -80,27 +85,12 @@ bool RenderContext::clipVisible() const {
 
 void RenderContext::ApplyClip() {
   if (clips_.empty()) {
-    backend_.SetClip(nullptr);
+    backend_->SetClip(nullptr);
     return;
   }
   const Rect& c = clips_.back();
   Rect tl(c.x, static_cast<float>(height()) - c.yMax(), c.width, c.height);
-  backend_.SetClip(&tl);
-}
-
-Color RenderContext::ApplyMaterial(Color c, const Material* m) {
-  if (!m) return c;
-  Color tint = m->color();
-  c = c * tint;
-  float phase = m->GetFloat("_FillPhase");
-  if (phase > 0.0f) {
-    Color f = m->GetColor("_FillColor");
-    phase = phase > 1.0f ? 1.0f : phase;
-    c.r += (f.r - c.r) * phase;
-    c.g += (f.g - c.g) * phase;
-    c.b += (f.b - c.b) * phase;
-  }
-  return c;
+  backend_->SetClip(&tl);
 }
 
 void RenderContext::DrawQuad(const Texture* texture, const Rect& uv, const Vector2 corners[4],
@@ -126,7 +116,7 @@ void RenderContext::DrawQuad(const Texture* texture, const Rect& uv, const Vecto
     bool flipY = tl.y > bl.y;
     Rect dst = Rect::MinMaxRect(std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::max(tl.x, tr.x),
                                 std::max(tl.y, bl.y));
-    backend_.DrawQuad(texture, src, dst, 0.0f, flipX, flipY, tint);
+    backend_->DrawQuad(texture, src, dst, 0.0f, flipX, flipY, tint);
     ++drawCalls_;
     return;
   }
@@ -136,7 +126,7 @@ void RenderContext::DrawQuad(const Texture* texture, const Rect& uv, const Vecto
     Vector2 centre = (tl + br) * 0.5f;
     Rect dst(centre.x - l1 * 0.5f, centre.y - l2 * 0.5f, l1, l2);
     float angle = std::atan2(e1.y, e1.x) * Mathf::Rad2Deg;
-    backend_.DrawQuad(texture, src, dst, angle, false, cross < 0.0f, tint);
+    backend_->DrawQuad(texture, src, dst, angle, false, cross < 0.0f, tint);
     ++drawCalls_;
     return;
   }
@@ -160,15 +150,15 @@ void RenderContext::DrawTriangles(const Texture* texture, const ScreenVertex* ve
     DrawVertex& d = scratch_[i];
     d.x = s.position.x;
     d.y = H - s.position.y;
-    d.r = To8(s.color.r);
-    d.g = To8(s.color.g);
-    d.b = To8(s.color.b);
-    d.a = To8(s.color.a);
+    d.r = s.color.R8();
+    d.g = s.color.G8();
+    d.b = s.color.B8();
+    d.a = s.color.A8();
     d.u = s.uv.x;
     d.v = 1.0f - s.uv.y;
   }
-  backend_.DrawGeometry(texture, scratch_.data(), static_cast<int>(vertexCount), indices,
-                        static_cast<int>(indexCount));
+  backend_->DrawGeometry(texture, scratch_.data(), static_cast<int>(vertexCount), indices,
+                         static_cast<int>(indexCount));
   ++drawCalls_;
 }
 
@@ -188,22 +178,38 @@ void RenderContext::DrawSprite(const Sprite& sprite, const Transform& transform,
     y0 = -y0;
     y1 = -y1;
   }
-  Frame f(transform);
+  LocalFrame f(transform);
   Vector2 corners[4] = {WorldToScreen(f(x0, y0)), WorldToScreen(f(x0, y1)),
                         WorldToScreen(f(x1, y1)), WorldToScreen(f(x1, y0))};
-  Rect r = sprite.rect();
-  float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-  Rect uv(r.x / tw, r.y / th, r.width / tw, r.height / th);
+  Rect uv = sprite.uvRect();
   if (!material) {
     DrawQuad(tex, uv, corners, tint);
     return;
   }
-  DrawQuad(tex, uv, corners, tint * material->color());
-  float phase = material->GetFloat("_FillPhase");
-  if (phase > 0.0f) {
-    Color f = material->GetColor("_FillColor");
-    DrawQuad(SilhouetteOf(*tex), uv, corners, Color(f.r, f.g, f.b, tint.a * std::min(phase, 1.0f)));
+  MaterialTint m = MaterialTint::Of(material);
+  DrawQuad(tex, uv, corners, tint * m.tint);
+  if (m.phase > 0.0f)
+    DrawQuad(SilhouetteOf(*tex), uv, corners, m.flash.WithAlpha(tint.a * m.phase));
+}
+
+ScreenVertex* RenderContext::VertexBuffer(size_t count) {
+  vertices_.resize(count);
+  return vertices_.data();
+}
+
+ScreenVertex* RenderContext::MeshVertices(const Mesh& mesh, const LocalFrame& frame, bool flipX,
+                                          Color tint, const MaterialTint& material) {
+  size_t n = mesh.vertices.size();
+  ScreenVertex* v = VertexBuffer(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3& p = mesh.vertices[i];
+    Vector3 w = frame(flipX ? -p.x : p.x, p.y);
+    Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+    v[i].position = {w.x, w.y};
+    v[i].color = material.Apply(c * tint);
+    v[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
   }
+  return v;
 }
 
 void RenderContext::DrawMesh(const Mesh& mesh, const Transform& transform, bool flipX,
@@ -211,17 +217,11 @@ void RenderContext::DrawMesh(const Mesh& mesh, const Transform& transform, bool 
   size_t n = mesh.vertices.size();
   if (n == 0 || mesh.triangles.empty()) return;
   if (!mesh.IsValid()) return;
-  Frame f(transform);
-  std::vector<ScreenVertex> v(n);
-  for (size_t i = 0; i < n; ++i) {
-    const Vector3& p = mesh.vertices[i];
-    v[i].position = WorldToScreen(f(flipX ? -p.x : p.x, p.y, p.z));
-    Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-    v[i].color = ApplyMaterial(c, material);
-    v[i].uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
-  }
+  ScreenVertex* v =
+      MeshVertices(mesh, LocalFrame(transform), flipX, Color::white(), MaterialTint::Of(material));
+  for (size_t i = 0; i < n; ++i) v[i].position = WorldToScreen(v[i].position);
   const Texture* tex = material ? material->mainTexture().get() : nullptr;
-  DrawTriangles(tex, v.data(), n, mesh.triangles.data(), mesh.triangles.size());
+  DrawTriangles(tex, v, n, mesh.triangles.data(), mesh.triangles.size());
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "engine/core/behaviour.h"
 
@@ -19,11 +18,6 @@ class Renderer : public Behaviour {
 
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
-  // Kept for templates that name a layer; drawing sorts by sortingLayerOrder, then sortingOrder.
-  const std::string& sortingLayerName() const { return sortingLayerName_; }
-  void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
-  int sortingLayerOrder() const { return sortingLayerOrder_; }
-  void SetSortingLayerOrder(int order) { sortingLayerOrder_ = order; }
 
   // The renderer's own material: made from the shared one (or a default) on first use, so
   // changing its properties affects only this renderer.
@@ -47,8 +41,6 @@ class Renderer : public Behaviour {
 
  private:
   int sortingOrder_ = 0;
-  int sortingLayerOrder_ = 0;
-  std::string sortingLayerName_ = "Default";
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
 };

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/input.h"
@@ -21,11 +20,6 @@ static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
-uint8_t To8(float v) {
-  v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-  return static_cast<uint8_t>(v * 255.0f + 0.5f);
-}
-
 KeyCode MapKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -185,8 +179,6 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, i
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
-bool SdlBackend::isWindow() const { return impl_->window != nullptr; }
-
 int SdlBackend::width() const {
   if (impl_->surface) return impl_->surface->w;
   int w = 0, h = 0;
@@ -215,7 +207,7 @@ void SdlBackend::Clear(Color c) {
     impl_->blit.Clear(c);
     return;
   }
-  SDL_SetRenderDrawColor(impl_->renderer, To8(c.r), To8(c.g), To8(c.b), To8(c.a));
+  SDL_SetRenderDrawColor(impl_->renderer, c.R8(), c.G8(), c.B8(), c.A8());
   SDL_RenderClear(impl_->renderer);
 }
 
@@ -264,14 +256,14 @@ void SdlBackend::DrawQuad(const Texture* texture, const Rect& src, const Rect& d
     }
   }
   if (!texture && angleDegrees == 0.0f) {
-    SDL_SetRenderDrawColor(r, To8(tint.r), To8(tint.g), To8(tint.b), To8(tint.a));
+    SDL_SetRenderDrawColor(r, tint.R8(), tint.G8(), tint.B8(), tint.A8());
     SDL_RenderFillRectF(r, &d);
     return;
   }
   SDL_Texture* t = impl_->Get(texture);
   if (!t) return;
-  SDL_SetTextureColorMod(t, To8(tint.r), To8(tint.g), To8(tint.b));
-  SDL_SetTextureAlphaMod(t, To8(tint.a));
+  SDL_SetTextureColorMod(t, tint.R8(), tint.G8(), tint.B8());
+  SDL_SetTextureAlphaMod(t, tint.A8());
   SDL_Rect s;
   const SDL_Rect* sp = nullptr;
   if (texture) {
@@ -307,18 +299,14 @@ void SdlBackend::EndFrame() {
 
 std::shared_ptr<Texture> SdlBackend::CaptureFrame() {
   int w = width(), h = height();
-  auto out = std::make_shared<Texture>(w, h);
-  if (impl_->surface) {
+  if (SDL_Surface* s = impl_->surface) {
     SDL_RenderFlush(impl_->renderer);
-    SDL_Surface* s = impl_->surface;
     SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(&out->mutablePixels()[static_cast<size_t>(y) * w],
-                  static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                  static_cast<size_t>(w) * 4);
+    auto out = Texture::FromRgbaRows(s->pixels, w, h, s->pitch);
     SDL_UnlockSurface(s);
     return out;
   }
+  auto out = std::make_shared<Texture>(w, h);
   if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
                            out->mutablePixels().data(), w * 4) != 0)
     return nullptr;

@@ -23,7 +23,6 @@ class SdlBackend final : public RenderBackend {
   bool drawsPixels() const override { return true; }
   int width() const override;
   int height() const override;
-  bool isWindow() const;
 
   void BeginFrame() override;
   void Clear(Color c) override;

@@ -115,17 +115,19 @@ const std::vector<uint32_t>* SoftwareBlitter::ScaledCopy(const Texture& t, Pixel
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       float r = 0, g = 0, b = 0, a = 0, n = 0;
+      auto accumulate = [&](uint32_t p, float weight) {
+        float pa = (p >> 24) / 255.0f * weight;
+        r += (p & 0xff) * pa;
+        g += ((p >> 8) & 0xff) * pa;
+        b += ((p >> 16) & 0xff) * pa;
+        a += pa;
+      };
       if (sx > 1.0f || sy > 1.0f) {
         int x0 = src.x + static_cast<int>(x * sx), x1 = src.x + std::max(static_cast<int>((x + 1) * sx), static_cast<int>(x * sx) + 1);
         int y0 = src.y + static_cast<int>(y * sy), y1 = src.y + std::max(static_cast<int>((y + 1) * sy), static_cast<int>(y * sy) + 1);
         for (int yy = y0; yy < y1; ++yy)
           for (int xx = x0; xx < x1; ++xx) {
-            uint32_t p = at(xx, yy);
-            float pa = (p >> 24) / 255.0f;
-            r += (p & 0xff) * pa;
-            g += ((p >> 8) & 0xff) * pa;
-            b += ((p >> 16) & 0xff) * pa;
-            a += pa;
+            accumulate(at(xx, yy), 1.0f);
             n += 1;
           }
       } else {
@@ -135,13 +137,7 @@ const std::vector<uint32_t>* SoftwareBlitter::ScaledCopy(const Texture& t, Pixel
         const float wts[4] = {(1 - ux) * (1 - uy), ux * (1 - uy), (1 - ux) * uy, ux * uy};
         const uint32_t ps[4] = {at(src.x + ix, src.y + iy), at(src.x + ix + 1, src.y + iy),
                                 at(src.x + ix, src.y + iy + 1), at(src.x + ix + 1, src.y + iy + 1)};
-        for (int k = 0; k < 4; ++k) {
-          float pa = (ps[k] >> 24) / 255.0f * wts[k];
-          r += (ps[k] & 0xff) * pa;
-          g += ((ps[k] >> 8) & 0xff) * pa;
-          b += ((ps[k] >> 16) & 0xff) * pa;
-          a += pa;
-        }
+        for (int k = 0; k < 4; ++k) accumulate(ps[k], wts[k]);
         n = 1;
       }
       uint32_t out = 0;

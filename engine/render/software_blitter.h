@@ -32,8 +32,6 @@ class SoftwareBlitter {
   // draws nothing.
   void Blit(const Texture& texture, PixelRect src, PixelRect dst, bool flipX, bool flipY, Color tint);
 
-  size_t cachedScaledCount() const { return scaled_.size(); }
-
  private:
   struct Scaled {
     std::vector<uint32_t> pixels;

@@ -24,4 +24,10 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float p
   return Create(std::move(texture), r, {0.5f, 0.5f}, pixelsPerUnit, border);
 }
 
+Rect Sprite::uvRect() const {
+  if (!texture_) return {0, 0, 1, 1};
+  float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
+  return {rect_.x / tw, rect_.y / th, rect_.width / tw, rect_.height / th};
+}
+
 }  // namespace engine

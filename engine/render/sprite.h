@@ -39,6 +39,9 @@ class Sprite {
   SpriteBorder border() const { return border_; }
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // The rect as a part of the texture, 0..1 from its bottom-left corner (all of it without a
+  // texture).
+  Rect uvRect() const;
   // Size in world units.
   Vector2 worldSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
 

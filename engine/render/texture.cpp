@@ -38,15 +38,21 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     Log::Error("Cannot convert picture {}", path);
     return nullptr;
   }
-  auto t = std::make_shared<Texture>(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&t->pixels_[static_cast<size_t>(y) * t->width_],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
+  auto t = FromRgbaRows(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   t->name_ = path;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromRgbaRows(const void* pixels, int width, int height,
+                                               int pitchBytes) {
+  auto t = std::make_shared<Texture>(width, height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&t->pixels_[static_cast<size_t>(y) * t->width_],
+                static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes,
+                static_cast<size_t>(width) * 4);
   return t;
 }
 

@@ -19,6 +19,9 @@ class Texture {
   static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::clear());
   // Reads a PNG file; null (with an error line) when the file is missing or not a picture.
   static std::shared_ptr<Texture> LoadPng(const std::string& path);
+  // A copy of `height` rows of RGBA32 pixels (bytes R, G, B, A), `pitchBytes` apart in memory.
+  static std::shared_ptr<Texture> FromRgbaRows(const void* pixels, int width, int height,
+                                               int pitchBytes);
 
   Texture(int width, int height);
 

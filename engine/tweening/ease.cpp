@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "engine/math/mathf.h"
+
 namespace engine {
 namespace {
-constexpr float kPi = 3.14159265358979f;
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElasticPeriod = 0.3f;
@@ -31,11 +32,11 @@ float ApplyEase(Ease ease, float t) {
     case Ease::Linear:
       return t;
     case Ease::InSine:
-      return 1.0f - std::cos(t * kPi * 0.5f);
+      return 1.0f - std::cos(t * Mathf::PI * 0.5f);
     case Ease::OutSine:
-      return std::sin(t * kPi * 0.5f);
+      return std::sin(t * Mathf::PI * 0.5f);
     case Ease::InOutSine:
-      return -0.5f * (std::cos(kPi * t) - 1.0f);
+      return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
     case Ease::InQuad:
       return t * t;
     case Ease::OutQuad:
@@ -69,11 +70,12 @@ float ApplyEase(Ease ease, float t) {
     case Ease::InElastic: {
       const float u = t - 1.0f;
       const float s = kElasticPeriod / 4.0f;
-      return -std::pow(2.0f, 10.0f * u) * std::sin((u - s) * (2.0f * kPi) / kElasticPeriod);
+      return -std::pow(2.0f, 10.0f * u) * std::sin((u - s) * (2.0f * Mathf::PI) / kElasticPeriod);
     }
     case Ease::OutElastic: {
       const float s = kElasticPeriod / 4.0f;
-      return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * kPi) / kElasticPeriod) + 1.0f;
+      return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * Mathf::PI) / kElasticPeriod) +
+             1.0f;
     }
     case Ease::OutBounce:
       return OutBounce(t);

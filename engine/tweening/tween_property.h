@@ -4,8 +4,6 @@
 // only inside the tween library. A record carries its values as a Vector3: whole vectors as
 // they are, single coordinates and scalars in x.
 
-#include <type_traits>
-
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 
@@ -18,25 +16,11 @@ inline float& Coord(Vector3& v, int axis) {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
-inline Vector3 Widen(Vector2 v) {
-  return {v.x, v.y, 0.0f};
-}
-inline Vector3 Widen(Vector3 v) {
-  return v;
-}
-template <class V>
-V Narrow(const Vector3& v) {
-  if constexpr (std::is_same_v<V, Vector2>)
-    return Vector2(v.x, v.y);
-  else
-    return v;
-}
-
 // A whole vector property of T.
 template <class T, class V, V (T::*Get)() const, void (T::*Set)(V)>
 struct Whole {
-  static Vector3 Read(const Object* o) { return Widen((static_cast<const T*>(o)->*Get)()); }
-  static void Apply(Object* o, const Vector3& v) { (static_cast<T*>(o)->*Set)(Narrow<V>(v)); }
+  static Vector3 Read(const Object* o) { return Vector3((static_cast<const T*>(o)->*Get)()); }
+  static void Apply(Object* o, const Vector3& v) { (static_cast<T*>(o)->*Set)(V(v)); }
 };
 
 // One coordinate of a vector property of T; the other coordinates are left as they are.

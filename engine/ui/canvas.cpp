@@ -12,11 +12,11 @@
 #include "engine/render/render_context.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_walk.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/interface_layer.h"
 #include "engine/ui/mask.h"
-#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_context.h"
 
@@ -24,58 +24,76 @@ namespace engine {
 namespace {
 
 // Screen bounds of a rectangle, for clipping.
-Rect ScreenBounds(const Canvas& canvas, const RectTransform& rt) {
+Rect ScreenBounds(const UIDrawContext& ctx, const RectTransform& rt) {
   Vector3 w[4];
   rt.GetWorldCorners(w);
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (auto& c : w) {
-    Vector2 s = canvas.WorldToScreen(c);
-    x0 = std::min(x0, s.x);
-    y0 = std::min(y0, s.y);
-    x1 = std::max(x1, s.x);
-    y1 = std::max(y1, s.y);
-  }
-  return Rect::MinMaxRect(x0, y0, x1, y1);
+  const Vector2 s[4] = {ctx.ToScreen(w[0]), ctx.ToScreen(w[1]), ctx.ToScreen(w[2]),
+                        ctx.ToScreen(w[3])};
+  return Rect::Bounds(s);
 }
 
-void DrawTree(GameObject* go, const Canvas& canvas, UIDrawContext& ctx, float alpha, bool isRoot) {
+void DrawTree(GameObject* go, UIDrawContext& ctx, float alpha, bool isRoot) {
   if (!go->activeInHierarchy()) return;
-  const Mask* mask = nullptr;
-  bool clips = false;
-  for (auto& c : go->components()) {
-    Component* k = c.get();
-    if (k->IsDestroying()) continue;
-    if (!isRoot)
-      if (auto* cv = ComponentCast<Canvas>(k); cv && cv->enabled() && cv->overrideSorting()) return;
-    if (auto* g = ComponentCast<CanvasGroup>(k); g && g->enabled())
-      alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
-    if (auto* m = ComponentCast<Mask>(k); m && m->enabled()) mask = m, clips = true;
-    if (auto* m = ComponentCast<RectMask2D>(k); m && m->enabled()) clips = true;
-  }
-  if (alpha <= 0.0f) return;
+  const canvas_walk::Node node = canvas_walk::ScanNode(*go, isRoot, [&](const CanvasGroup& g) {
+    alpha = g.ignoreParentGroups() ? g.alpha() : alpha * g.alpha();
+  });
+  if (node.nestedCanvas || alpha <= 0.0f) return;
   auto* rt = ComponentCast<RectTransform>(go->transform());
-  if (clips && rt) ctx.render().PushClip(ScreenBounds(canvas, *rt));
-  else clips = false;
+  const bool clips = node.clips && rt;
+  if (clips) ctx.render().PushClip(ScreenBounds(ctx, *rt));
   if (ctx.render().clipVisible()) {
     ctx.SetGroupAlpha(alpha);
-    if (!mask || mask->showMaskGraphic())
-      for (auto& c : go->components())
-        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled() && !g->IsDestroying())
-          g->Draw(ctx);
+    if (!node.mask || node.mask->showMaskGraphic())
+      canvas_walk::ForEachGraphic(*go, [&](Graphic& g) { g.Draw(ctx); });
     for (Transform* child : go->transform()->children())
-      DrawTree(child->gameObject(), canvas, ctx, alpha, false);
+      DrawTree(child->gameObject(), ctx, alpha, false);
   }
   if (clips) ctx.render().PopClip();
 }
 
+// Fits the active root canvases, listed into `list` in hierarchy order.
+void FitRootCanvases(std::vector<Canvas*>& list) {
+  Canvas::ActiveRootCanvases(list);
+  for (Canvas* c : list) c->UpdateRootRect();
+}
+
+// Root canvases from hierarchy order into draw order: camera canvases by their camera's depth,
+// then overlay canvases; within each by sortingOrder, then hierarchy order.
+void SortForDrawing(std::vector<Canvas*>& canvases) {
+  struct Key {
+    Canvas* c;
+    int group;
+    float depth;
+    int order;
+    size_t seq;
+  };
+  std::vector<Key> keys;
+  keys.reserve(canvases.size());
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    Canvas* c = canvases[i];
+    Camera* cam = c->eventCamera();
+    keys.push_back({c, cam ? 0 : 1, cam ? cam->depth() : 0.0f, c->sortingOrder(), i});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  for (size_t i = 0; i < keys.size(); ++i) canvases[i] = keys[i].c;
+}
+
 void DrawCanvases(RenderContext& render) {
-  Canvas::ForceUpdateCanvases();
-  for (Canvas* c : Canvas::CanvasesInDrawOrder()) {
+  // Fitting moves rectangles, never which canvases are active: one list serves both.
+  std::vector<Canvas*> canvases;
+  FitRootCanvases(canvases);
+  SortForDrawing(canvases);
+  for (Canvas* c : canvases) {
     UIDrawContext ctx(render, *c);
     // Groups above a nested canvas still apply to it.
     float alpha = 1.0f;
     if (Transform* p = c->transform()->parent()) alpha = CanvasGroup::CombinedAlpha(p->gameObject());
-    DrawTree(c->gameObject(), *c, ctx, alpha, true);
+    DrawTree(c->gameObject(), ctx, alpha, true);
   }
 }
 
@@ -214,19 +232,13 @@ Camera* Canvas::eventCamera() const {
   return nullptr;
 }
 
-Vector2 Canvas::WorldToScreen(Vector3 world) const {
-  Camera* cam = eventCamera();
-  if (!cam) return {world.x, world.y};
-  Vector3 s = cam->WorldToScreenPoint(world);
-  return {s.x, s.y};
+Camera* Canvas::EventCameraOf(const Component& c) {
+  Canvas* cv = c.GetComponentInParent<Canvas>();
+  return cv ? cv->eventCamera() : nullptr;
 }
 
-Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
-  Camera* cam = eventCamera();
-  float z = transform()->position().z;
-  if (!cam) return {screen.x, screen.y, z};
-  Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-  return {w.x, w.y, z};
+Vector2 Canvas::WorldToScreen(Vector3 world) const {
+  return Camera::ToScreen(eventCamera(), world);
 }
 
 void Canvas::UpdateRootRect() {
@@ -277,38 +289,15 @@ void Canvas::ForceUpdateCanvases() {
   const bool outer = !busy;
   std::vector<Canvas*>& list = outer ? scratch : nested;
   busy = true;
-  ActiveRootCanvases(list);
-  for (Canvas* c : list) c->UpdateRootRect();
+  FitRootCanvases(list);
   if (outer) busy = false;
 }
 
 std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
   std::vector<Canvas*> all;
   ActiveRootCanvases(all);
-  struct Key {
-    Canvas* c;
-    int group;
-    float depth;
-    int order;
-    size_t seq;
-  };
-  std::vector<Key> keys;
-  keys.reserve(all.size());
-  for (size_t i = 0; i < all.size(); ++i) {
-    Canvas* c = all[i];
-    Camera* cam = c->eventCamera();
-    keys.push_back({c, cam ? 0 : 1, cam ? cam->depth() : 0.0f, c->sortingOrder(), i});
-  }
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    if (a.group != b.group) return a.group < b.group;
-    if (a.depth != b.depth) return a.depth < b.depth;
-    if (a.order != b.order) return a.order < b.order;
-    return a.seq < b.seq;
-  });
-  std::vector<Canvas*> out;
-  out.reserve(keys.size());
-  for (auto& k : keys) out.push_back(k.c);
-  return out;
+  SortForDrawing(all);
+  return all;
 }
 
 }  // namespace engine

@@ -65,11 +65,11 @@ class Canvas : public Behaviour {
   // The camera that turns screen points into this canvas's space: null for overlay canvases
   // (and for camera canvases without a camera, which then behave as overlays).
   Camera* eventCamera() const;
+  // The event camera of the nearest canvas above (or on) a component; null without one.
+  static Camera* EventCameraOf(const Component& c);
 
-  // Screen pixels (origin bottom-left) of a point in the canvas's world space, and back at the
-  // canvas's plane.
+  // Screen pixels (origin bottom-left) of a point in the canvas's world space.
   Vector2 WorldToScreen(Vector3 world) const;
-  Vector3 ScreenToWorld(Vector2 screen) const;
 
   // Fits this root canvas's rectangle to the screen and its camera now.
   void UpdateRootRect();

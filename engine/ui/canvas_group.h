@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/math/mathf.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ class GameObject;
 class CanvasGroup : public Behaviour {
  public:
   float alpha() const { return alpha_; }
-  void SetAlpha(float a) { alpha_ = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }
+  void SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
   bool interactable() const { return interactable_; }
   void SetInteractable(bool v) { interactable_ = v; }
   bool blocksRaycasts() const { return blocksRaycasts_; }

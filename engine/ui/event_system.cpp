@@ -8,11 +8,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_walk.h"
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/interface_layer.h"
-#include "engine/ui/mask.h"
-#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -38,38 +37,29 @@ struct Hit {
   int sortingOrder;
 };
 
-// Walks one canvas tree in draw order, collecting the graphics under the point.
-void RaycastTree(GameObject* go, const Canvas& canvas, Vector2 screen, bool isRoot, bool blocked,
-                 int canvasIndex, int& depth, std::vector<Hit>& out) {
+// Walks one canvas tree in draw order, collecting the graphics under the point. `cam` is the
+// canvas's event camera.
+void RaycastTree(GameObject* go, const Canvas& canvas, const Camera* cam, Vector2 screen,
+                 bool isRoot, bool blocked, int canvasIndex, int& depth, std::vector<Hit>& out) {
   if (!go->activeInHierarchy()) return;
-  bool clips = false;
-  for (auto& c : go->components()) {
-    Component* k = c.get();
-    if (k->IsDestroying()) continue;
-    if (!isRoot)
-      if (auto* cv = ComponentCast<Canvas>(k); cv && cv->enabled() && cv->overrideSorting()) return;
-    if (auto* g = ComponentCast<CanvasGroup>(k); g && g->enabled()) {
-      if (g->ignoreParentGroups()) blocked = false;
-      if (!g->blocksRaycasts()) blocked = true;
-    }
-    if (auto* m = ComponentCast<Mask>(k); m && m->enabled()) clips = true;
-    if (auto* m = ComponentCast<RectMask2D>(k); m && m->enabled()) clips = true;
-  }
+  const canvas_walk::Node node = canvas_walk::ScanNode(*go, isRoot, [&](const CanvasGroup& g) {
+    if (g.ignoreParentGroups()) blocked = false;
+    if (!g.blocksRaycasts()) blocked = true;
+  });
+  if (node.nestedCanvas) return;
   auto* rt = ComponentCast<RectTransform>(go->transform());
-  Camera* cam = canvas.eventCamera();
   // Outside a clipping rectangle nothing below can be hit.
-  if (clips && rt && !RectTransformUtility::RectangleContainsScreenPoint(rt, screen, cam)) return;
-  for (auto& c : go->components()) {
-    auto* g = ComponentCast<Graphic>(c.get());
-    if (!g || !g->isActiveAndEnabled() || g->IsDestroying()) continue;
+  if (node.clips && rt && !RectTransformUtility::RectangleContainsScreenPoint(rt, screen, cam))
+    return;
+  canvas_walk::ForEachGraphic(*go, [&](Graphic& g) {
     ++depth;
-    if (blocked || !g->raycastTarget() || !rt) continue;
-    if (!RectTransformUtility::RectangleContainsScreenPoint(rt, screen, cam)) continue;
-    if (!g->Raycast(screen)) continue;
-    out.push_back({g, canvasIndex, depth, canvas.sortingOrder()});
-  }
+    if (blocked || !g.raycastTarget() || !rt) return;
+    if (!RectTransformUtility::RectangleContainsScreenPoint(rt, screen, cam)) return;
+    if (!g.Raycast(screen)) return;
+    out.push_back({&g, canvasIndex, depth, canvas.sortingOrder()});
+  });
   for (Transform* child : go->transform()->children())
-    RaycastTree(child->gameObject(), canvas, screen, false, blocked, canvasIndex, depth, out);
+    RaycastTree(child->gameObject(), canvas, cam, screen, false, blocked, canvasIndex, depth, out);
 }
 
 bool ShouldStartDrag(Vector2 press, Vector2 current, float threshold, bool useThreshold) {
@@ -121,7 +111,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
     bool blocked = false;
     if (GameObject* p = ParentOf(c->gameObject())) blocked = !CanvasGroup::AllowsRaycasts(p);
     int depth = 0;
-    RaycastTree(c->gameObject(), *c, screen, true, blocked, i, depth, hits);
+    RaycastTree(c->gameObject(), *c, c->eventCamera(), screen, true, blocked, i, depth, hits);
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;

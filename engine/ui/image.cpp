@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/math/mathf.h"
+#include "engine/render/render_context.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
@@ -12,27 +12,16 @@
 
 namespace engine {
 namespace {
-// The element's local frame in world space.
-struct Frame {
-  Vector3 o, ax, ay;
-  explicit Frame(const RectTransform& rt) {
-    rt.SyncLayout();
-    o = rt.TransformPoint({0, 0, 0});
-    ax = rt.TransformPoint({1, 0, 0}) - o;
-    ay = rt.TransformPoint({0, 1, 0}) - o;
-  }
-  Vector3 operator()(float x, float y) const { return o + ax * x + ay * y; }
-};
-
-Rect SpriteUV(const Sprite* s) {
-  if (!s || !s->texture()) return {0, 0, 1, 1};
-  float tw = static_cast<float>(s->texture()->width()), th = static_cast<float>(s->texture()->height());
-  Rect r = s->rect();
-  return {r.x / tw, r.y / th, r.width / tw, r.height / th};
+// The element's local frame in world space, its layout brought up to date first.
+LocalFrame Frame(const RectTransform& rt) {
+  rt.SyncLayout();
+  return LocalFrame(rt);
 }
 
-void Quad(UIDrawContext& ctx, const Frame& f, const Texture* tex, const Rect& local, const Rect& uv,
-          Color c) {
+Rect SpriteUV(const Sprite* s) { return s ? s->uvRect() : Rect{0, 0, 1, 1}; }
+
+void Quad(UIDrawContext& ctx, const LocalFrame& f, const Texture* tex, const Rect& local,
+          const Rect& uv, Color c) {
   if (local.width <= 0.0f || local.height <= 0.0f) return;
   Vector3 w[4] = {f(local.xMin(), local.yMin()), f(local.xMin(), local.yMax()),
                   f(local.xMax(), local.yMax()), f(local.xMax(), local.yMin())};
@@ -86,7 +75,7 @@ void Image::DrawSimple(UIDrawContext& ctx, Color c) {
     else
       r = Rect(ctr.x - r.height * sa * 0.5f, r.y, r.height * sa, r.height);
   }
-  Frame f(rt);
+  const LocalFrame f = Frame(rt);
   Quad(ctx, f, sprite_ ? sprite_->texture().get() : nullptr, r, SpriteUV(sprite_.get()), c);
 }
 
@@ -104,7 +93,7 @@ void Image::DrawSliced(UIDrawContext& ctx, Color c) {
   float ys[4] = {r.yMin(), r.yMin() + b.bottom * ky, r.yMax() - b.top * ky, r.yMax()};
   float us[4] = {sr.x / tw, (sr.x + b.left) / tw, (sr.xMax() - b.right) / tw, sr.xMax() / tw};
   float vs[4] = {sr.y / th, (sr.y + b.bottom) / th, (sr.yMax() - b.top) / th, sr.yMax() / th};
-  Frame f(rt);
+  const LocalFrame f = Frame(rt);
   const Texture* tex = s.texture().get();
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
@@ -120,7 +109,7 @@ void Image::DrawTiled(UIDrawContext& ctx, Color c) {
   Rect uv = SpriteUV(sprite_.get());
   float w = sprite_->rect().width, h = sprite_->rect().height;
   if (w < 1 || h < 1) return;
-  Frame f(rt);
+  const LocalFrame f = Frame(rt);
   const Texture* tex = sprite_->texture().get();
   // Bounded so a tiny sprite in a huge rectangle cannot stall a frame.
   int count = 0;
@@ -138,7 +127,7 @@ void Image::DrawFilled(UIDrawContext& ctx, Color c) {
   Rect r = rt.rect();
   Rect uv = SpriteUV(sprite_.get());
   const Texture* tex = sprite_ ? sprite_->texture().get() : nullptr;
-  Frame f(rt);
+  const LocalFrame f = Frame(rt);
   float a = fillAmount_;
   if (fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical) {
     bool horizontal = fillMethod_ == FillMethod::Horizontal;
@@ -196,14 +185,18 @@ void Image::DrawFilled(UIDrawContext& ctx, Color c) {
   float dir = sweep < 0 ? -1.0f : 1.0f;
   float span = std::fabs(sweep) * deg;
 
-  std::vector<Vector2> pts;
-  pts.push_back(centre);
-  pts.push_back(RayExit(centre, a0, r));
+  // The centre, where the sweep leaves the rectangle, the corners inside the sweep in order,
+  // and where it leaves the rectangle again.
+  Vector2 pts[7];
+  size_t count = 0;
+  pts[count++] = centre;
+  pts[count++] = RayExit(centre, a0, r);
   struct Corner {
     Vector2 p;
     float rel;
   };
-  std::vector<Corner> inside;
+  Corner inside[4];
+  size_t insideCount = 0;
   const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()},
                               {r.xMax(), r.yMin()}};
   for (const Vector2& k : corners) {
@@ -212,22 +205,31 @@ void Image::DrawFilled(UIDrawContext& ctx, Color c) {
     float rel = (std::atan2(d.y, d.x) - a0) * dir;
     rel = std::fmod(rel, 2.0f * Mathf::PI);
     if (rel < 0) rel += 2.0f * Mathf::PI;
-    if (rel > 1e-5f && rel < span - 1e-5f) inside.push_back({k, rel});
+    if (!(rel > 1e-5f && rel < span - 1e-5f)) continue;
+    // Kept in sweep order (ties in corner order).
+    size_t j = insideCount++;
+    for (; j > 0 && rel < inside[j - 1].rel; --j) inside[j] = inside[j - 1];
+    inside[j] = {k, rel};
   }
-  std::sort(inside.begin(), inside.end(), [](const Corner& x, const Corner& y) { return x.rel < y.rel; });
-  for (auto& k : inside) pts.push_back(k.p);
-  pts.push_back(RayExit(centre, a1, r));
+  for (size_t i = 0; i < insideCount; ++i) pts[count++] = inside[i].p;
+  pts[count++] = RayExit(centre, a1, r);
 
-  std::vector<ScreenVertex> v(pts.size());
-  for (size_t i = 0; i < pts.size(); ++i) {
+  ScreenVertex* v = ctx.render().VertexBuffer(count);
+  for (size_t i = 0; i < count; ++i) {
     Vector3 w = f(pts[i].x, pts[i].y);
     float u = r.width > 0 ? (pts[i].x - r.x) / r.width : 0.0f;
     float t = r.height > 0 ? (pts[i].y - r.y) / r.height : 0.0f;
     v[i] = {{w.x, w.y}, c, {uv.x + uv.width * u, uv.y + uv.height * t}};
   }
-  std::vector<int> idx;
-  for (size_t i = 1; i + 1 < pts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i) + 1});
-  ctx.DrawTriangles(tex, v.data(), v.size(), idx.data(), idx.size());
+  // A fan about the centre.
+  int idx[15];
+  size_t idxCount = 0;
+  for (size_t i = 1; i + 1 < count; ++i) {
+    idx[idxCount++] = 0;
+    idx[idxCount++] = static_cast<int>(i);
+    idx[idxCount++] = static_cast<int>(i) + 1;
+  }
+  ctx.DrawTriangles(tex, v, count, idx, idxCount);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/math/mathf.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ class Image : public Graphic {
   void SetFillOrigin(int o) { fillOrigin_ = o; }
   float fillAmount() const { return fillAmount_; }
   // Clamped to 0..1.
-  void SetFillAmount(float v) { fillAmount_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+  void SetFillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
   bool fillClockwise() const { return fillClockwise_; }
   void SetFillClockwise(bool v) { fillClockwise_ = v; }
   bool fillCenter() const { return fillCenter_; }

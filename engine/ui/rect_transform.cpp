@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_context.h"
 
 namespace engine {
 
@@ -126,41 +127,34 @@ void RectTransform::ApplyAnchored() {
   lastLocal_ = localPosition();
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) {
-  if (v == anchorMin_) return;
+void RectTransform::Reanchor(Vector2 min, Vector2 max, Vector2 pivot) {
   SyncLayout();
-  anchorMin_ = v;
+  anchorMin_ = min;
+  anchorMax_ = max;
+  pivot_ = pivot;
   AnchoringChanged();
   ApplyAnchored();
   SyncChildren();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  if (v == anchorMin_) return;
+  Reanchor(v, anchorMax_, pivot_);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
   if (v == anchorMax_) return;
-  SyncLayout();
-  anchorMax_ = v;
-  AnchoringChanged();
-  ApplyAnchored();
-  SyncChildren();
+  Reanchor(anchorMin_, v, pivot_);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   if (min == anchorMin_ && max == anchorMax_) return;
-  SyncLayout();
-  anchorMin_ = min;
-  anchorMax_ = max;
-  AnchoringChanged();
-  ApplyAnchored();
-  SyncChildren();
+  Reanchor(min, max, pivot_);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   if (v == pivot_) return;
-  SyncLayout();
-  pivot_ = v;
-  AnchoringChanged();
-  ApplyAnchored();
-  SyncChildren();
+  Reanchor(anchorMin_, anchorMax_, v);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
@@ -267,9 +261,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 // --- RectTransformUtility
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {
-  if (!camera) return {world.x, world.y};
-  Vector3 s = camera->WorldToScreenPoint(world);
-  return {s.x, s.y};
+  return Camera::ToScreen(camera, world);
 }
 
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect,
@@ -294,13 +286,11 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   if (!ScreenPointToWorldPointInRectangle(rect, screen, camera, world)) return false;
   // The element's plane may be turned about x or y; project the view ray onto it by solving
   // in the rectangle's own frame (the view looks along z).
-  Vector3 o = rect->TransformPoint({0, 0, 0});
-  Vector3 ax = rect->TransformPoint({1, 0, 0}) - o;
-  Vector3 ay = rect->TransformPoint({0, 1, 0}) - o;
-  float det = ax.x * ay.y - ax.y * ay.x;
+  const LocalFrame f(*rect);
+  float det = f.ax.x * f.ay.y - f.ax.y * f.ay.x;
   if (det == 0.0f) return false;
-  float dx = world.x - o.x, dy = world.y - o.y;
-  local = {(dx * ay.y - dy * ay.x) / det, (ax.x * dy - ax.y * dx) / det};
+  float dx = world.x - f.o.x, dy = world.y - f.o.y;
+  local = {(dx * f.ay.y - dy * f.ay.x) / det, (f.ax.x * dy - f.ax.y * dx) / det};
   return true;
 }
 

@@ -92,6 +92,8 @@ class RectTransform : public Transform {
   Vector2 anchorReference(const Rect& parent) const;
   RectTransform* parentRectTransform() const;
   void ApplyAnchored();
+  // New anchors and pivot: the anchored position stays, the rectangle and its children follow.
+  void Reanchor(Vector2 min, Vector2 max, Vector2 pivot);
   // One sync of this rectangle alone (its parents are in sync).
   void SyncSelf() const;
   // Brings the dirty rectangles below this one up to date, in the order and number of syncs

@@ -26,11 +26,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
-Camera* EventCamera(const Component* c) {
-  Canvas* cv = c->GetComponentInParent<Canvas>();
-  return cv ? cv->eventCamera() : nullptr;
-}
-
 float Axis(Vector2 v, int a) { return a == 0 ? v.x : v.y; }
 void SetAxis(Vector2& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
 }  // namespace
@@ -162,7 +157,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left || !isActiveAndEnabled() || !content_) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, EventCamera(this), local))
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+          viewRect(), e.position, Canvas::EventCameraOf(*this), local))
     return;
   pointerStartLocal_ = local;
   contentStartPosition_ = content_->anchoredPosition();
@@ -172,7 +168,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 void ScrollRect::OnDrag(PointerEventData& e) {
   if (!dragging_ || e.button != PointerButton::Left || !isActiveAndEnabled() || !content_) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, EventCamera(this), local))
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+          viewRect(), e.position, Canvas::EventCameraOf(*this), local))
     return;
   Vector2 position = contentStartPosition_ + (local - pointerStartLocal_);
   Vector2 offset = CalculateOffset(position - content_->anchoredPosition());

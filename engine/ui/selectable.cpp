@@ -86,10 +86,7 @@ void Selectable::Awake() {
   if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() {
-  lastInteractable_ = IsInteractable();
-  EvaluateAndTransition(true);
-}
+void Selectable::OnEnable() { EvaluateAndTransition(true); }
 
 void Selectable::OnDisable() {
   pointerDown_ = false;
@@ -101,7 +98,6 @@ void Selectable::OnDisable() {
 
 void Selectable::EvaluateAndTransition(bool instant) {
   if (!isActiveAndEnabled()) return;
-  lastInteractable_ = IsInteractable();
   DoStateTransition(currentSelectionState(), instant);
 }
 

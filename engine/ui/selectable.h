@@ -84,7 +84,6 @@ class Selectable : public Behaviour,
   bool pointerInside_ = false;
   bool pointerDown_ = false;
   bool selected_ = false;
-  bool lastInteractable_ = true;
 };
 
 }  // namespace engine

@@ -38,13 +38,11 @@ void Slider::Set(float v, bool notify) {
 void Slider::SetMinValue(float v) {
   minValue_ = v;
   Set(value_, true);
-  UpdateVisuals();
 }
 
 void Slider::SetMaxValue(float v) {
   maxValue_ = v;
   Set(value_, true);
-  UpdateVisuals();
 }
 
 void Slider::SetWholeNumbers(bool v) {
@@ -106,10 +104,9 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     if (RectTransform* f = fillRect_.get()) area = ComponentCast<RectTransform>(f->parent());
   if (!area) area = ComponentCast<RectTransform>(transform());
   if (!area) return;
-  Canvas* cv = GetComponentInParent<Canvas>();
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position, cv ? cv->eventCamera() : nullptr,
-                                                                local))
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+          area, e.position, Canvas::EventCameraOf(*this), local))
     return;
   Rect r = area->rect();
   int axis = AxisOf(direction_);
@@ -134,7 +131,6 @@ void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold
 void Slider::OnEnable() {
   Selectable::OnEnable();
   Set(value_, false);
-  UpdateVisuals();
 }
 
 }  // namespace engine

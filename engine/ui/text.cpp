@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_context.h"
@@ -292,6 +293,7 @@ const std::vector<Text::Line>& Text::CachedLayout(int pixelSize, float maxWidth)
   if (!layoutValid_ || layoutSize_ != pixelSize || std::fabs(layoutWidth_ - maxWidth) > 0.5f ||
       layoutFont_ != font) {
     layout_ = Layout(pixelSize, maxWidth);
+    runTextures_.clear();
     layoutValid_ = true;
     layoutSize_ = pixelSize;
     layoutWidth_ = maxWidth;
@@ -356,10 +358,8 @@ void Text::Draw(UIDrawContext& ctx) {
   if (base.a <= 0.0f) return;
   rt->SyncLayout();
   Rect r = rt->rect();
-  Vector3 o = rt->TransformPoint({0, 0, 0});
-  Vector3 ax = rt->TransformPoint({1, 0, 0}) - o;
-  Vector3 ay = rt->TransformPoint({0, 1, 0}) - o;
-  float scale = (ctx.ToScreen(o + ax) - ctx.ToScreen(o)).magnitude();
+  const LocalFrame f(*rt);
+  float scale = (ctx.ToScreen(f.o + f.ax) - ctx.ToScreen(f.o)).magnitude();
   if (scale <= 1e-4f) return;
   int px = std::max(1, static_cast<int>(std::lround(resolvedFontSize() * scale)));
   bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
@@ -376,18 +376,23 @@ void Text::Draw(UIDrawContext& ctx) {
   int a = static_cast<int>(alignment_);
   int row = a / 3, col = a % 3;
   float top = row == 0 ? r.yMax() : (row == 1 ? r.center().y + total * 0.5f : r.yMin() + total);
+  // The label keeps the pictures of its runs for as long as its layout holds.
+  runTextures_.resize(lines.size());
   for (size_t i = 0; i < count; ++i) {
     const Line& line = lines[i];
     float w = line.width / scale;
     float left = col == 0 ? r.xMin() : (col == 1 ? r.center().x - w * 0.5f : r.xMax() - w);
     float lineTop = top - lineH * static_cast<float>(i);
-    for (const Run& run : line.runs) {
-      auto tex = font->RenderRun(run.text, px, run.style);
+    std::vector<std::shared_ptr<Texture>>& textures = runTextures_[i];
+    textures.resize(line.runs.size());
+    for (size_t k = 0; k < line.runs.size(); ++k) {
+      const Run& run = line.runs[k];
+      std::shared_ptr<Texture>& tex = textures[k];
+      if (!tex) tex = font->RenderRun(run.text, px, run.style);
       if (!tex) continue;
       float x0 = left + run.x / scale, x1 = x0 + tex->width() / scale;
       float y1 = lineTop, y0 = lineTop - tex->height() / scale;
-      Vector3 c[4] = {o + ax * x0 + ay * y0, o + ax * x0 + ay * y1, o + ax * x1 + ay * y1,
-                      o + ax * x1 + ay * y0};
+      Vector3 c[4] = {f(x0, y0), f(x0, y1), f(x1, y1), f(x1, y0)};
       Color col = base;
       if (run.hasColor) col = Color(run.color.r, run.color.g, run.color.b, run.color.a * base.a);
       ctx.DrawQuad(tex.get(), Rect(0, 0, 1, 1), c, col);

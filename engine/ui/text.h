@@ -80,7 +80,11 @@ class Text : public Graphic {
  private:
   const Font* activeFont() const;
   const std::vector<Line>& CachedLayout(int pixelSize, float maxWidth) const;
-  void Invalidate() const { layoutValid_ = false; fitValid_ = false; }
+  void Invalidate() const {
+    layoutValid_ = false;
+    fitValid_ = false;
+    runTextures_.clear();
+  }
   std::string text_;
   std::shared_ptr<Font> font_;
   int fontSize_ = 14;
@@ -99,6 +103,8 @@ class Text : public Graphic {
   mutable float layoutWidth_ = 0.0f;
   mutable const Font* layoutFont_ = nullptr;
   mutable std::vector<Line> layout_;
+  // The drawn runs of layout_, by line and run; filled as they are first drawn.
+  mutable std::vector<std::vector<std::shared_ptr<Texture>>> runTextures_;
   mutable bool fitValid_ = false;
   mutable Vector2 fitRect_;
   mutable int fitSize_ = 0;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Vector2 UIDrawContext::ToScreen(Vector3 world) const { return canvas_.WorldToScreen(world); }
+UIDrawContext::UIDrawContext(RenderContext& render, const Canvas& canvas)
+    : render_(render), canvas_(canvas), projection_(Camera::ProjectionOf(canvas.eventCamera())) {}
 
 void UIDrawContext::DrawQuad(const Texture* texture, const Rect& uv, const Vector3 corners[4],
                              Color color) {
