@@ -4,11 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <list>
 #include <map>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -57,10 +59,6 @@ struct RunCache {
       index.erase(order.back().key);
       order.pop_back();
     }
-  }
-  void Clear() {
-    order.clear();
-    index.clear();
   }
 };
 RunCache& Runs() {
@@ -188,7 +186,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
 std::shared_ptr<Font> Font::Get(FontFace face) {
   static std::map<FontFace, std::shared_ptr<Font>> faces;
   static bool reported = false;
+  // The font setting as it was when the search last found nothing: the folders are searched
+  // again only once the setting changes.
+  static std::optional<std::string> missingFor;
   if (auto it = faces.find(face); it != faces.end()) return it->second;
+  std::string chosen = ChosenFontFile();
+  if (missingFor == chosen) return nullptr;
   auto file = FindCjkFontFile();
   if (!file) {
     if (!reported)
@@ -196,8 +199,10 @@ std::shared_ptr<Font> Font::Get(FontFace face) {
           "No CJK font found: install fonts-noto-cjk or set VELMORA_FONT to a NotoSansCJK "
           ".ttc file. Texts will not be drawn.");
     reported = true;
+    missingFor = std::move(chosen);
     return nullptr;
   }
+  missingFor.reset();
   auto f = Load(*file, static_cast<int>(face));
   if (f) faces[face] = f;
   return f;
@@ -206,11 +211,6 @@ std::shared_ptr<Font> Font::Get(FontFace face) {
 int Font::LineHeight(int pixelSize) const {
   TTF_Font* f = impl_->At(pixelSize, FontStyle::Normal);
   return f ? TTF_FontLineSkip(f) : pixelSize;
-}
-
-int Font::Ascent(int pixelSize) const {
-  TTF_Font* f = impl_->At(pixelSize, FontStyle::Normal);
-  return f ? TTF_FontAscent(f) : pixelSize;
 }
 
 int Font::MeasureWidth(std::string_view utf8, int pixelSize, FontStyle style) const {
@@ -237,20 +237,13 @@ std::shared_ptr<Texture> Font::RenderRun(std::string_view utf8, int pixelSize, F
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(glyphs);
   if (!rgba) return nullptr;
-  auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&tex->mutablePixels()[static_cast<size_t>(y) * rgba->w],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
+  auto tex = Texture::FromRgbaRows(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   tex->SetName(s);
   cache.Put(key, tex);
   return tex;
 }
-
-void Font::ClearCaches() { Runs().Clear(); }
-size_t Font::cachedRunCount() { return Runs().order.size(); }
 
 }  // namespace engine

@@ -51,17 +51,12 @@ class Font {
 
   // Line metrics in pixels at a pixel size.
   int LineHeight(int pixelSize) const;
-  int Ascent(int pixelSize) const;
   // Advance width in pixels of a UTF-8 run (no line breaks).
   int MeasureWidth(std::string_view utf8, int pixelSize, FontStyle style = FontStyle::Normal) const;
   // The run drawn in white on transparent (null for an empty run or when rendering fails).
   // Cached by text, size and style.
   std::shared_ptr<Texture> RenderRun(std::string_view utf8, int pixelSize,
                                      FontStyle style = FontStyle::Normal) const;
-
-  // Drops every cached run of text (all fonts).
-  static void ClearCaches();
-  static size_t cachedRunCount();
 
   struct Impl;
 

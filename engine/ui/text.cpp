@@ -198,14 +198,8 @@ void Text::SetResizeTextMaxSize(int s) {
 }
 
 const Font* Text::activeFont() const {
-  if (font_) return font_.get();
-  static std::shared_ptr<Font> fallback;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    fallback = Font::Default();
-  }
-  return fallback.get();
+  // Font keeps the faces it opened for the run, so the pointer stays valid.
+  return font_ ? font_.get() : Font::Default().get();
 }
 
 std::vector<Text::Line> Text::Layout(int fontSize, float maxWidth) const {
