@@ -38,7 +38,6 @@ GameObject* BuildArrow(const char* name, Color shaft, float speed, float hitRadi
   auto* flying = body->AddComponent<ProjectileBodyBase>();
   flying->trBody = body->transform();
   projectile->body = flying;
-  projectile->srBody = sprite;
   return root;
 }
 

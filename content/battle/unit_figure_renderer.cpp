@@ -12,6 +12,7 @@
 #include "game/battle/unit_base.h"
 
 using engine::Color;
+using engine::Mathf;
 using engine::MeshBuilder;
 using engine::Vector2;
 
@@ -20,10 +21,9 @@ namespace {
 constexpr float kTau = 6.2831853f;
 
 float Smooth(float t) {
-  t = engine::Mathf::Clamp01(t);
+  t = Mathf::Clamp01(t);
   return t * t * (3.0f - 2.0f * t);
 }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color Mix(Color a, Color b, float t) { return Color::LerpUnclamped(a, b, t); }
@@ -70,23 +70,30 @@ FigurePose PoseFor(eUnitType type, FigurePose::Kind kind, float time, float dura
       p.strike = t >= h ? std::max(0.0f, 1.0f - after * 2.0f) : 0.0f;
       if (IsRanged(type)) {
         // Raise the bow, draw the string, loose at the hit moment.
-        p.armFront = Lerp(35.0f, 88.0f, Smooth(t / (h * 0.5f)));
-        p.armBack = t < h ? Lerp(0.0f, 70.0f, windUp) : Lerp(70.0f, 20.0f, Smooth(after));
+        p.armFront = Mathf::LerpUnclamped(35.0f, 88.0f, Smooth(t / (h * 0.5f)));
+        p.armBack = t < h ? Mathf::LerpUnclamped(0.0f, 70.0f, windUp)
+                          : Mathf::LerpUnclamped(70.0f, 20.0f, Smooth(after));
         p.weaponReach = t < h ? windUp : std::max(0.0f, 1.0f - strikeIn * 1.5f);
-        p.lean = t < h ? -4.0f * windUp : Lerp(-4.0f, 0.0f, Smooth(after));
+        p.lean = t < h ? -4.0f * windUp : Mathf::LerpUnclamped(-4.0f, 0.0f, Smooth(after));
       } else if (Thrusts(type)) {
         // Pull back, then drive forward.
-        p.armFront = t < h ? Lerp(20.0f, 55.0f, windUp) : Lerp(95.0f, 30.0f, Smooth(after));
-        p.weaponReach = t < h ? -0.35f * windUp : Lerp(0.6f, 0.0f, Smooth(after)) * strikeIn;
-        p.lean = t < h ? -8.0f * windUp : Lerp(14.0f, 0.0f, Smooth(after));
+        p.armFront = t < h ? Mathf::LerpUnclamped(20.0f, 55.0f, windUp)
+                           : Mathf::LerpUnclamped(95.0f, 30.0f, Smooth(after));
+        p.weaponReach =
+            t < h ? -0.35f * windUp : Mathf::LerpUnclamped(0.6f, 0.0f, Smooth(after)) * strikeIn;
+        p.lean = t < h ? -8.0f * windUp : Mathf::LerpUnclamped(14.0f, 0.0f, Smooth(after));
         p.legFront = t < h ? 10.0f * windUp : 25.0f * (1.0f - Smooth(after));
         p.legBack = -p.legFront;
       } else {
         // Overhead wind-up, then a hard downward swing.
-        p.armFront = t < h ? Lerp(15.0f, 165.0f, windUp) : Lerp(165.0f, -15.0f, strikeIn);
-        if (t >= h && after > 0.35f) p.armFront = Lerp(-15.0f, 12.0f, Smooth((after - 0.35f) / 0.65f));
-        p.armBack = t < h ? Lerp(-10.0f, -35.0f, windUp) : Lerp(-35.0f, -10.0f, Smooth(after));
-        p.lean = t < h ? -10.0f * windUp : Lerp(16.0f, 0.0f, Smooth(after)) * strikeIn;
+        p.armFront = t < h ? Mathf::LerpUnclamped(15.0f, 165.0f, windUp)
+                           : Mathf::LerpUnclamped(165.0f, -15.0f, strikeIn);
+        if (t >= h && after > 0.35f)
+          p.armFront = Mathf::LerpUnclamped(-15.0f, 12.0f, Smooth((after - 0.35f) / 0.65f));
+        p.armBack = t < h ? Mathf::LerpUnclamped(-10.0f, -35.0f, windUp)
+                          : Mathf::LerpUnclamped(-35.0f, -10.0f, Smooth(after));
+        p.lean =
+            t < h ? -10.0f * windUp : Mathf::LerpUnclamped(16.0f, 0.0f, Smooth(after)) * strikeIn;
         p.legFront = t < h ? 8.0f * windUp : 22.0f * (1.0f - Smooth(after));
         p.legBack = -p.legFront;
       }
@@ -106,8 +113,8 @@ FigurePose PoseFor(eUnitType type, FigurePose::Kind kind, float time, float dura
       float t = std::min(time, d);
       float f = Smooth(t / (d * 0.6f));
       p.fall = 88.0f * f;
-      p.armFront = Lerp(30.0f, 150.0f, f);
-      p.armBack = Lerp(-20.0f, 120.0f, f);
+      p.armFront = Mathf::LerpUnclamped(30.0f, 150.0f, f);
+      p.armBack = Mathf::LerpUnclamped(-20.0f, 120.0f, f);
       p.headTilt = -20.0f * f;
       p.legFront = 15.0f * f;
       p.legBack = -5.0f * f;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/physics2d/broad_phase_grid.h"
 #include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/live_chain.h"
 #include "engine/physics2d/trigger_receiver2d.h"
 
 namespace engine {
@@ -19,20 +20,6 @@ namespace {
 constexpr float kDefaultCellSize = 1.0f;
 
 enum class Callback { Enter, Stay, Exit };
-
-// Whether the behaviours of this object may be called: active, and neither it nor a parent on
-// its way out (the parents matter while a deactivation walks down a tree). Inside a step the
-// aliveness test can be left out: whatever was live when the step began and has been destroyed
-// since was marked as on its way out first.
-bool IsLive(const GameObject* go, bool checkAlive = true) {
-  for (const GameObject* g = go; g;) {
-    if ((checkAlive && !g->IsAlive()) || g->IsDestroying() || !g->activeInHierarchy())
-      return false;
-    const Transform* p = g->transform()->parent();
-    g = p ? p->gameObject() : nullptr;
-  }
-  return true;
-}
 
 void Call(ITriggerReceiver2D* r, Collider2D* other, Callback kind) {
   switch (kind) {
@@ -43,10 +30,11 @@ void Call(ITriggerReceiver2D* r, Collider2D* other, Callback kind) {
 }
 
 // Calls every enabled receiver of `self`'s object, reading the component list afresh at each
-// step: a callback may add components or switch the object off.
+// step: a callback may add components or switch the object off. The object's behaviours may be
+// called while it and every parent are active, alive and not on their way out.
 void DeliverScanning(Collider2D* self, Collider2D* other, Callback kind) {
   GameObject* go = self->gameObject();
-  if (!go || !IsLive(go)) return;
+  if (!go || !detail::ChainLive(go, true)) return;
   const auto& comps = go->components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
@@ -55,7 +43,7 @@ void DeliverScanning(Collider2D* self, Collider2D* other, Callback kind) {
     auto* b = ComponentCast<Behaviour>(c);
     if (!b || !b->isActiveAndEnabled() || b->IsDestroying()) continue;
     Call(r, other, kind);
-    if (!IsLive(go)) return;
+    if (!detail::ChainLive(go, true)) return;
   }
 }
 }  // namespace
@@ -119,8 +107,10 @@ struct PhysicsWorld2D {
   }
   bool stepping = false;
   bool hookInstalled = false;
+  bool frameStartHookInstalled = false;
 
   bool autoSync = true;
+  bool syncAtFrameStart = false;
   float cellSize = kDefaultCellSize;
   BroadPhase2D broadPhase = BroadPhase2D::Grid;
   std::array<uint32_t, LayerMask::kLayerCount> ignore{};  // per layer: bits of ignored layers
@@ -168,18 +158,20 @@ struct PhysicsWorld2D {
   }
 
   // Delivery inside the step, from the receiver lists made when the step began. The pointers
-  // stay valid: nothing is freed before the end of the frame.
+  // stay valid: nothing is freed before the end of the frame. The aliveness test can be left
+  // out: whatever was live when the step began and has been destroyed since was marked as on
+  // its way out first.
   static void DeliverListed(Collider2D* self, Collider2D* other, Callback kind) {
     if (self->receivers_.empty()) return;
     GameObject* go = self->gameObject();
-    if (!IsLive(go, false)) return;
+    if (!detail::ChainLive(go, false)) return;
     // The list changes only when a step begins, never from inside a callback.
     const auto& listed = self->receivers_;
     for (size_t i = 0; i < listed.size(); ++i) {
       auto [b, r] = listed[i];
       if (!b->isActiveAndEnabled() || b->IsDestroying()) continue;
       Call(r, other, kind);
-      if (!IsLive(go, false)) return;
+      if (!detail::ChainLive(go, false)) return;
     }
   }
 
@@ -197,16 +189,24 @@ struct PhysicsWorld2D {
   }
 
   // A grid built from the same boxes would come out the same: it is kept when none moved.
-  void SyncAll() {
+  // `visit` sees each entry right after it was synced.
+  template <class Visit>
+  void SyncAll(Visit&& visit) {
     if (boxes.size() != entries.size()) {
       boxes.resize(entries.size());
       gridValid = false;
     }
     const uint64_t layers = GameObject::layerChanges();
     bool moved = false;
-    for (size_t i = 0; i < entries.size(); ++i) moved = SyncEntry(i) || moved;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      moved = SyncEntry(i) || moved;
+      visit(entries[i]);
+    }
     if (moved) gridValid = false;
     layersSynced = layers;
+  }
+  void SyncAll() {
+    SyncAll([](const Entry&) {});
   }
 
   void EnsureGrid() {
@@ -215,12 +215,25 @@ struct PhysicsWorld2D {
     gridValid = true;
   }
 
+  // The frame loop's hooks: the trigger step once a collider takes part, the frame-start sync
+  // once that setting is first switched on (each checks the setting as it runs).
+  void InstallStepHook() {
+    if (hookInstalled) return;
+    hookInstalled = true;
+    Application::AddHook(FramePhase::FixedStep, [] { Physics2D::Step(); });
+  }
+  void InstallFrameStartHook() {
+    if (frameStartHookInstalled) return;
+    frameStartHookInstalled = true;
+    Application::AddHook(FramePhase::Input, [] {
+      PhysicsWorld2D& w = Get();
+      if (w.syncAtFrameStart) w.SyncAll();
+    });
+  }
+
   void Register(Collider2D* c) {
     if (c->registered_) return;
-    if (!hookInstalled) {
-      hookInstalled = true;
-      Application::AddHook(FramePhase::FixedStep, [] { Physics2D::Step(); });
-    }
+    InstallStepHook();
     c->registered_ = true;
     const uint64_t key = c->GetInstanceID();
     const size_t at = IndexOf(key);
@@ -368,16 +381,7 @@ struct PhysicsWorld2D {
     };
     if (autoSync) {
       // Bring each collider to its transform while scanning: a full sync and a scan in one.
-      if (boxes.size() != entries.size()) {
-        boxes.resize(entries.size());
-        gridValid = false;
-      }
-      bool moved = false;
-      for (size_t idx = 0; idx < entries.size(); ++idx) {
-        moved = SyncEntry(idx) || moved;
-        test(entries[idx]);
-      }
-      if (moved) gridValid = false;
+      SyncAll(test);
       return;
     }
     if (broadPhase == BroadPhase2D::BruteForce) {
@@ -440,6 +444,15 @@ void Physics2D::SyncTransforms() { PhysicsWorld2D::Get().SyncAll(); }
 bool Physics2D::autoSyncTransforms() { return PhysicsWorld2D::Get().autoSync; }
 void Physics2D::SetAutoSyncTransforms(bool on) { PhysicsWorld2D::Get().autoSync = on; }
 
+bool Physics2D::syncTransformsAtFrameStart() {
+  return PhysicsWorld2D::Get().syncAtFrameStart;
+}
+void Physics2D::SetSyncTransformsAtFrameStart(bool on) {
+  auto& w = PhysicsWorld2D::Get();
+  w.syncAtFrameStart = on;
+  if (on) w.InstallFrameStartHook();
+}
+
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   auto& w = PhysicsWorld2D::Get();
   if (layerA < 0 || layerA >= LayerMask::kLayerCount || layerB < 0 ||
@@ -480,6 +493,7 @@ void Physics2D::SetBroadPhase(BroadPhase2D mode) { PhysicsWorld2D::Get().broadPh
 void Physics2D::ResetSettings() {
   auto& w = PhysicsWorld2D::Get();
   w.autoSync = true;
+  w.syncAtFrameStart = false;
   w.cellSize = kDefaultCellSize;
   w.broadPhase = BroadPhase2D::Grid;
   w.ignore.fill(0);

@@ -72,6 +72,11 @@ class Physics2D {
   // which is cheaper when a frame runs many queries.
   static bool autoSyncTransforms();
   static void SetAutoSyncTransforms(bool on);
+  // With syncing at frame start (off by default), every frame brings all colliders to their
+  // transforms once, in the input phase, so that queries made without automatic syncing see
+  // the field as the frame began.
+  static bool syncTransformsAtFrameStart();
+  static void SetSyncTransformsAtFrameStart(bool on);
   // Layers whose colliders never form trigger contacts with each other (queries unaffected).
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);

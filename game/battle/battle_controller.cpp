@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/core/time.h"
@@ -28,15 +27,15 @@ void PlaySound(SoundFX sfx) {
 
 void BattleController::Awake() {
   // Every unit runs two range queries a frame. The colliders are brought to their transforms
-  // once, at the start of each frame, instead of before every query: queries see the field as
-  // the frame began.
+  // once, at the start of each frame, instead of before every query: the physics queries see
+  // the field as the frame began. The single-target range check (Detector::GetAttackTarget)
+  // is not such a query: it reads the target's colliders as they stand when it runs.
   engine::Physics2D::SetAutoSyncTransforms(false);
-  syncHook_ = engine::Application::AddHook(engine::FramePhase::Input, [] { engine::Physics2D::SyncTransforms(); });
+  engine::Physics2D::SetSyncTransformsAtFrameStart(true);
 }
 
 void BattleController::OnDestroy() {
-  if (syncHook_) engine::Application::RemoveHook(syncHook_);
-  syncHook_ = 0;
+  engine::Physics2D::SetSyncTransformsAtFrameStart(false);
   engine::Physics2D::SetAutoSyncTransforms(true);
 }
 
@@ -56,10 +55,7 @@ engine::Coroutine BattleController::ProcessReadyGame() {
   GameData* gameData = GameData::Instance();
   SetAllyTeam(gameData ? gameData->GetUserUnitGroupData() : std::vector<UnitGroupData>{});
   SetEnemyTeam(gameData ? gameData->GetEnemyGroupData() : std::vector<UnitGroupData>{});
-  allyMaxHp = 0.0f;
-  enemyMaxHp = 0.0f;
-  for (UnitBase* u : listAlly) allyMaxHp += u->Data()->maxHp;
-  for (UnitBase* u : listEnemy) enemyMaxHp += u->Data()->maxHp;
+  SumMaxHp();
   for (UnitGroup* g : listUnitGroup) g->ChageStateUnit(eUnitState::Move);
 
   marchInComplete_ = false;
@@ -156,6 +152,13 @@ void BattleController::OnResultShown() {
 
 void BattleController::RefreshAllyTeam() {
   engine::Time::SetTimeScale(engine::Time::timeScale() == 1.0f ? 1.5f : 1.0f);
+}
+
+void BattleController::SumMaxHp() {
+  allyMaxHp = 0.0f;
+  enemyMaxHp = 0.0f;
+  for (UnitBase* u : listAlly) allyMaxHp += u->Data()->maxHp;
+  for (UnitBase* u : listEnemy) enemyMaxHp += u->Data()->maxHp;
 }
 
 void BattleController::Clear() {

@@ -59,6 +59,8 @@ class BattleController : public engine::Behaviour {
   void RefreshAllyTeam();
   // Takes both teams off the field, back into the pools.
   void Clear();
+  // Sets allyMaxHp and enemyMaxHp to the sums of the maximum hit points of each side's units.
+  void SumMaxHp();
   // The nearest living, grounded unit of that side to (x, y); ties go to the earlier unit.
   // Null outside Play.
   UnitBase* FindUnit(eUnitTeamType team, float x, float y) const;
@@ -81,5 +83,4 @@ class BattleController : public engine::Behaviour {
   void OnResultShown();
   bool marchInComplete_ = false;
   engine::CoroutineHandle readying_;
-  int syncHook_ = 0;
 };

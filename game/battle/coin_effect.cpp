@@ -55,13 +55,6 @@ void CoinEffect::Show(engine::Vector3 pos) {
   if (gameObject()->activeInHierarchy()) StartCoroutine(Drop());
 }
 
-void CoinEffect::Drift(float dt) {
-  engine::Vector3 p = transform()->position();
-  if (jumpPowerX != 0.0f) p.x += jumpPowerX * dt * 100.0f;
-  if (jumpPowerY != 0.0f) p.y += jumpPowerY * dt * 100.0f;
-  transform()->SetPosition(p);
-}
-
 void CoinEffect::UpdateShadow() {
   if (!trShadow || !trBody) return;
   float s = std::max(0.0f, 1.0f - trBody->localPosition().y);
@@ -71,24 +64,12 @@ void CoinEffect::UpdateShadow() {
 
 engine::Coroutine CoinEffect::Drop() {
   while (gravity > 0.0f) {
-    float dt = engine::Time::deltaTime();
-    gravity -= jumpAcc * dt;
-    Drift(dt);
-    if (trBody) {
-      engine::Vector3 lp = trBody->localPosition();
-      lp.y += gravity * dt * 100.0f;
-      trBody->SetLocalPosition(lp);
-    }
+    Rise(transform(), trBody, engine::Time::deltaTime());
     UpdateShadow();
     co_await engine::WaitForEndOfFrame{};
   }
   while (trBody && trBody->localPosition().y > 0.0f) {
-    float dt = engine::Time::deltaTime();
-    gravity += jumpAcc * dt;
-    Drift(dt);
-    engine::Vector3 lp = trBody->localPosition();
-    lp.y = std::max(0.0f, lp.y - gravity * dt * 100.0f);
-    trBody->SetLocalPosition(lp);
+    Fall(transform(), trBody, engine::Time::deltaTime());
     UpdateShadow();
     co_await engine::WaitForEndOfFrame{};
   }

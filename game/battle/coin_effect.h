@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/coroutine.h"
 #include "engine/math/vector.h"
+#include "game/battle/hop.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -12,9 +13,13 @@ class Transform;
 }  // namespace engine
 
 // A coin dropped by a dying unit: it bursts out, bounces on the ground, rests a moment and flies
-// into the coin counter of the top bar, where it pays a wave-dependent amount.
-class CoinEffect : public engine::Behaviour {
+// into the coin counter of the top bar, where it pays a wave-dependent amount. The bounce is a
+// hop of the coin picture above the coin's own position, which drifts by random jump powers.
+class CoinEffect : public engine::Behaviour, public Hop {
  public:
+  // Each bounce starts rising at 0.5 and slows by 1 per second.
+  CoinEffect() : Hop{0.5f, 1.0f} {}
+
   static constexpr float JUMP_POWER_X_RANDOM_VALUE = 0.05f;
   static constexpr float JUMP_POWER_Y_RANDOM_VALUE = 0.01f;
   static constexpr float COIN_SCALE = 0.2f;
@@ -24,10 +29,6 @@ class CoinEffect : public engine::Behaviour {
 
   engine::Transform* trBody = nullptr;    // the coin picture; its local y is the height
   engine::Transform* trShadow = nullptr;  // shrinks as the coin rises
-  float gravity = 0.5f;  // vertical speed of the bounce
-  float jumpAcc = 1.0f;  // vertical deceleration per second
-  float jumpPowerX = 0.0f;
-  float jumpPowerY = 0.0f;
 
   // Starts a coin at that world position.
   void Show(engine::Vector3 pos);
@@ -42,7 +43,6 @@ class CoinEffect : public engine::Behaviour {
 
  private:
   engine::Coroutine Drop();
-  void Drift(float dt);
   void UpdateShadow();
   void PayOut();
   engine::SpriteRenderer* picture_ = nullptr;

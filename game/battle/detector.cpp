@@ -1,7 +1,5 @@
 #include "game/battle/detector.h"
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/physics2d/capsule_collider2d.h"
 #include "engine/physics2d/layer_mask.h"
@@ -24,12 +22,8 @@ void Detector::ShowHideDetect(bool show) { gameObject()->SetActive(show); }
 bool Detector::RangeShape(engine::Shape2D& out) {
   if (!colliderCheck) colliderCheck = GetComponent<engine::CapsuleCollider2D>();
   if (!colliderCheck) return false;
-  engine::Vector3 p = transform()->position();
-  // The range as the collider stands in the world.
-  engine::Vector3 scale = transform()->lossyScale();
-  engine::Vector2 size = colliderCheck->size();
-  size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
-  out = engine::Shape2D::Capsule({p.x, p.y}, size, colliderCheck->direction(), engine::Shape2D::AxisFromAngle(0.0f));
+  // The range as the collider stands in the world (it is disabled: only its shape is read).
+  out = colliderCheck->WorldShape();
   return true;
 }
 

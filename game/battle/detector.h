@@ -24,8 +24,11 @@ class Detector : public engine::Behaviour {
   void SetType(UnitBase* owner);
   // Runs the range query now: the units of the target side whose bodies overlap the range.
   const std::vector<UnitBase*>& ListTarget();
-  // Answers t when t is in range, else null: the range query narrowed to t's own colliders,
-  // which gives the same answer without collecting everything else in range.
+  // Answers t when t is in range, else null. The physics queries cannot be narrowed to one
+  // unit, so this tests t's own colliders against the range here, both as they stand at this
+  // moment (moves made earlier in the frame included). ListTarget instead sees the colliders
+  // where the sync at the start of the frame left them, so for a unit that moved this frame the
+  // two can disagree. The units' walk-and-attack timing follows this live reading.
   UnitBase* GetAttackTarget(UnitBase* t);
   void ShowHideDetect(bool show);
   void Refresh() {}

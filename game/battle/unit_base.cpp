@@ -220,8 +220,7 @@ void UnitBase::Damage(int amount, bool isFlip, bool isFly) {
   if (data->Damage(static_cast<float>(amount))) {
     Death();
   } else if (isFly && !isFlyDamage && body) {
-    body->jumpPowerX = isFlip ? -0.05f : 0.05f;
-    body->Jump(0.3f, 1.0f);
+    body->PlayFlyDamage(isFlip);
     if (detector) detector->ShowHideDetect(false);
   }
   if (ani) ani->FlashDamage();

@@ -1,7 +1,5 @@
 #include "game/battle/unit_body_base.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics2d/collider2d.h"
@@ -62,25 +60,15 @@ void UnitBodyBase::Jump(float g, float a) {
   jumpSequence = StartCoroutine(JumpRoutine());
 }
 
-void UnitBodyBase::Drift(float dt) {
-  if (!unit) return;
-  engine::Transform* root = unit->TrUnit();
-  engine::Vector3 p = root->position();
-  if (jumpPowerX != 0.0f) p.x += jumpPowerX * dt * 100.0f;
-  if (jumpPowerY != 0.0f) p.y += jumpPowerY * dt * 100.0f;
-  root->SetPosition(p);
+engine::Transform* UnitBodyBase::Ground() const {
+  return unit ? unit->TrUnit() : nullptr;
 }
 
 engine::Coroutine UnitBodyBase::JumpRoutine() {
   if (unit) unit->ChangeUnitState(eUnitState::Damage);
   jumpState = eJumpState::JumpUp;
   while (gravity > 0.0f) {
-    float dt = engine::Time::deltaTime();
-    gravity -= jumpAcc * dt;
-    Drift(dt);
-    engine::Vector3 lp = trBody->localPosition();
-    lp.y += gravity * dt * 100.0f;
-    trBody->SetLocalPosition(lp);
+    Rise(Ground(), trBody, engine::Time::deltaTime());
     co_await engine::WaitForEndOfFrame{};
   }
   jumpState = eJumpState::JumpDown;
@@ -89,12 +77,7 @@ engine::Coroutine UnitBodyBase::JumpRoutine() {
       jumpState = eJumpState::None;
       break;
     }
-    float dt = engine::Time::deltaTime();
-    gravity += jumpAcc * dt;
-    Drift(dt);
-    engine::Vector3 lp = trBody->localPosition();
-    lp.y = std::max(0.0f, lp.y - gravity * dt * 100.0f);
-    trBody->SetLocalPosition(lp);
+    Fall(Ground(), trBody, engine::Time::deltaTime());
     co_await engine::WaitForEndOfFrame{};
   }
   jumpSequence = {};

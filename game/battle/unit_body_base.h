@@ -5,6 +5,7 @@
 #include "engine/math/vector.h"
 #include "engine/physics2d/trigger_receiver2d.h"
 #include "game/battle/battle_enums.h"
+#include "game/battle/hop.h"
 
 namespace engine {
 class Transform;
@@ -14,16 +15,12 @@ class UnitBase;
 
 // A unit's body: it passes the unit's state changes on to the animation and performs the
 // knock-back jump, in which the body rises and falls above the unit's ground position while the
-// whole unit slides sideways, bouncing off the field's side walls.
-class UnitBodyBase : public engine::Behaviour, public engine::ITriggerReceiver2D {
+// whole unit slides sideways, bouncing off the field's side walls. The hop's ground point is the
+// unit's root; its jump powers are never reset: a sideways knock-back leaves jumpPowerY as the
+// last sweep or wall left it.
+class UnitBodyBase : public engine::Behaviour, public engine::ITriggerReceiver2D, public Hop {
  public:
   UnitAniBase* aniContorl = nullptr;  // on the same object
-  float gravity = 0.0f;  // vertical speed of the jump: up while rising, down while falling
-  float jumpAcc = 0.0f;  // vertical deceleration per second
-  // Drift of the unit's root during a jump: power × 100 world units per second on each axis.
-  // Never reset: a sideways knock-back leaves jumpPowerY as the last sweep or wall left it.
-  float jumpPowerX = 0.0f;
-  float jumpPowerY = 0.0f;
   eJumpState jumpState = eJumpState::None;
   engine::Transform* trBody = nullptr;  // its local y is the height above the ground
   UnitBase* unit = nullptr;
@@ -65,5 +62,5 @@ class UnitBodyBase : public engine::Behaviour, public engine::ITriggerReceiver2D
  private:
   void Fetch();
   engine::Coroutine JumpRoutine();
-  void Drift(float dt);
+  engine::Transform* Ground() const;  // the unit's root, or null
 };

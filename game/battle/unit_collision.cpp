@@ -8,7 +8,6 @@
 #include "engine/core/time.h"
 #include "engine/physics2d/capsule_collider2d.h"
 #include "engine/physics2d/physics2d.h"
-#include "engine/physics2d/shape2d.h"
 #include "game/app/constants.h"
 #include "game/battle/battle_layers.h"
 #include "game/battle/unit_base.h"
@@ -81,16 +80,10 @@ void UnitCollision::PushApart(float dt) {
   if (!colliderCheck) colliderCheck = GetComponent<engine::CapsuleCollider2D>();
   if (!colliderCheck || !unit) return;
   engine::Transform* self = transform();
-  engine::Vector3 at = self->position();
-  engine::Vector3 scale = self->lossyScale();
-  engine::Vector2 size = colliderCheck->size();
-  size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
   // Only the other units' push capsules matter; the query leaves out everything else on the
   // layer (their bodies) before testing shapes.
-  engine::Physics2D::OverlapShapeAll(
-      engine::Shape2D::Capsule({at.x, at.y}, size, engine::CapsuleDirection2D::Vertical,
-                               engine::Shape2D::AxisFromAngle(0.0f)),
-      BattleLayers::UnitMask(), CommonDefine::TAG.UNIT_COLLISION, arrUnitCollider);
+  engine::Physics2D::OverlapShapeAll(colliderCheck->WorldShape(), BattleLayers::UnitMask(),
+                                     CommonDefine::TAG.UNIT_COLLISION, arrUnitCollider);
   engine::Transform* root = unit->TrUnit();
   for (engine::Collider2D* c : arrUnitCollider) {
     UnitCollision* other = OfCollider(c);
