@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/math/quaternion.h"
 #include "tests/engine/physics2d/physics_fixture.h"
 
@@ -340,4 +341,30 @@ TEST_F(OverlapQueryTest, TaggedQueriesSeeTagsAndCollidersChangeBetweenThem) {
   EXPECT_EQ(ask("Wanted"), (Names{"c"}));
   e->AddComponent<BoxCollider2D>();
   EXPECT_EQ(ask("Wanted"), (Names{"c", "e"}));
+}
+
+TEST_F(OverlapQueryTest, FrameStartSyncBringsQueriesToTheLastFramesMoves) {
+  Physics2D::SetAutoSyncTransforms(false);
+  Time::SetTimeScale(0.0f);  // no fixed steps: only the frame-start sync can move the colliders
+  auto* mover = Circle("mover", {5, 0}, 0.2f);
+  mover->transform()->SetLocalPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(Probe().empty()) << "without the setting nothing syncs between fixed steps";
+
+  Physics2D::SetSyncTransformsAtFrameStart(true);
+  EXPECT_TRUE(Physics2D::syncTransformsAtFrameStart());
+  Frames(1);
+  EXPECT_EQ(NamesOf(Probe()), (Names{"mover"}));
+  mover->transform()->SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(NamesOf(Probe()), (Names{"mover"})) << "inside a frame queries see its start";
+  Frames(1);
+  EXPECT_TRUE(Probe().empty());
+
+  Physics2D::ResetSettings();
+  EXPECT_FALSE(Physics2D::syncTransformsAtFrameStart());
+  Physics2D::SetAutoSyncTransforms(false);
+  mover->transform()->SetLocalPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(Probe().empty());
+  Time::SetTimeScale(1.0f);
 }

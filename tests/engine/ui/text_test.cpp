@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "engine/core/settings.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "tests/support/ui_fixture.h"
@@ -97,6 +101,19 @@ TEST(FontLookup, MissingFilesAreErrorsNotCrashes) {
   engine::LogCapture log;
   EXPECT_EQ(Font::Load("/nonexistent/font.ttc", 0), nullptr);
   EXPECT_TRUE(log.ContainsError("/nonexistent/font.ttc"));
+}
+
+// A font named in the settings is the only file used: a missing one means no font, never a
+// quiet fall-back to another file.
+TEST_F(UiTest, AChosenFontFileIsTheOnlyOneSearched) {
+  std::optional<std::string> found = Font::FindCjkFontFile();
+  if (!found) GTEST_SKIP() << "no CJK font on this machine";
+  engine::Settings::Override("font", "/nonexistent/chosen.ttc");
+  EXPECT_EQ(Font::FindCjkFontFile(), std::nullopt);
+  engine::Settings::Override("font", *found);
+  EXPECT_EQ(Font::FindCjkFontFile(), found);
+  engine::Settings::ClearOverrides();
+  EXPECT_EQ(Font::FindCjkFontFile(), found);
 }
 
 }  // namespace
