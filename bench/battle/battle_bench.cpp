@@ -16,8 +16,8 @@
 #include "game/battle/game_data.h"
 #include "game/battle/object_pool_manager.h"
 #include "game/battle/unit_base.h"
-#include "game/data/balance_validator.h"
 #include "game/data/data_manager.h"
+#include "game/data/spec/balance_validator.h"
 #include "tools/sim/battle_sim.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/math/vector.h"
 #include "engine/physics2d/shape2d.h"
 #include "game/battle/battle_enums.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class SkeletonData;

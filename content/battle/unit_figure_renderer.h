@@ -4,7 +4,7 @@
 
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class SkeletonAnimation;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/resources.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class GameObject;

@@ -6,7 +6,7 @@
 #include "engine/core/scene_manager.h"
 #include "game/app/constants.h"
 #include "game/app/run.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 // Scenes switched without a transition.
 enum class eSceneType : int { GameScene = 0 };

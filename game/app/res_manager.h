@@ -5,7 +5,7 @@
 
 #include "engine/render/sprite.h"
 #include "game/app/game_object_singleton.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 // A unit type's portrait, shown on reward items, in-game cards and legion cards.
 struct UnitProfileData {

@@ -6,7 +6,7 @@
 #include "engine/core/coroutine.h"
 #include "game/battle/battle_enums.h"
 #include "game/battle/unit_group_data.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class Camera;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The battle's own enumerations (32-bit). The unit types and the two sides live with the
-// balance rows (game/data/spec_enums.h), since the legion records carry them too.
+// balance rows (game/data/spec/spec_enums.h), since the legion records carry them too.
 
 // What a unit is doing. Fly has no behaviour of its own.
 enum class eUnitState : int { None = 0, Idle = 1, Attack = 2, Move = 3, Damage = 4, Death = 5, Fly = 6 };

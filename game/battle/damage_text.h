@@ -3,7 +3,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/vector.h"
 #include "game/app/run.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class CanvasGroup;

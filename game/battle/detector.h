@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class CapsuleCollider2D;

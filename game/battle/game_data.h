@@ -7,7 +7,7 @@
 #include "game/app/game_object_singleton.h"
 #include "game/battle/unit_data.h"
 #include "game/battle/unit_group_data.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 #include "game/data/user_unit_data.h"
 
 // The battle's calculator. From the balance tables, the player's legion and the live wave it

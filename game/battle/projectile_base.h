@@ -6,7 +6,7 @@
 #include "engine/math/vector.h"
 #include "game/app/run.h"
 #include "game/battle/unit_data.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class MeshRenderer;

@@ -9,7 +9,7 @@
 #include "engine/math/vector.h"
 #include "game/battle/battle_enums.h"
 #include "game/battle/unit_data.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class Collider2D;

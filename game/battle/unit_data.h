@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 // The statistics and hit points of one unit (and, separately, of one group). Strength and
 // defence grow with the in-battle level on every read, so a level-up shows at once; hit

@@ -7,7 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "game/battle/battle_enums.h"
 #include "game/battle/unit_data.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 class UnitBase;
 

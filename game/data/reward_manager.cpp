@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/app/ostrel_utils.h"
-#include "game/data/meta_data.h"
+#include "game/data/spec/meta_data.h"
 
 namespace {
 int Lower32(int64_t count) {

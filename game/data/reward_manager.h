@@ -7,7 +7,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/records/entry_data.h"
 #include "game/data/records/reward_data.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 struct PackageMetaData;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/app/game_object_singleton.h"
-#include "game/data/server_spec_data.h"
+#include "game/data/spec/server_spec_data.h"
 
 // Holds the balance document for the whole run and answers lookups. Rows handed out are shared,
 // read-only views into the document; lookups take the first match in document order.

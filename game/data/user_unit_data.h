@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 // One in-battle unit slot.
 struct UserUnitData {

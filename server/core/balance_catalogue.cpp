@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/data/balance_validator.h"
+#include "game/data/spec/balance_validator.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "game/data/balance_validator.h"
+#include "game/data/spec/balance_validator.h"
 
 int RunBalanceValidate(const std::string& path, std::ostream& out, std::ostream& err) {
   BalanceReport r = BalanceValidator::ValidateFile(path);

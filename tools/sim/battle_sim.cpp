@@ -14,8 +14,8 @@
 #include "game/app/game_util.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/game_data.h"
-#include "game/data/balance_validator.h"
 #include "game/data/data_manager.h"
+#include "game/data/spec/balance_validator.h"
 #include "game/data/spec_data_manager.h"
 #include "game/screens/sound_manager.h"
 

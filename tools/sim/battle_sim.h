@@ -9,7 +9,7 @@
 
 #include "content/battle/battlefield.h"
 #include "game/battle/battle_enums.h"
-#include "game/data/server_spec_data.h"
+#include "game/data/spec/server_spec_data.h"
 
 class DataManager;
 

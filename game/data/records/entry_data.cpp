@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/data/meta_data.h"
+#include "game/data/spec/meta_data.h"
 
 CardData::CardData(const CardMetaData& row) : id(row.id), meta(&row) {}
 

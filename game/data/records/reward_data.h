@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 // A reward entry typed by RewardType: what the reward manager grants and what the pack-opening
 // log carries to the server.

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/render/texture.h"
-#include "game/data/balance_validator.h"
+#include "game/data/spec/balance_validator.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/pixels.h"
 #include "tools/sim/battle_sim.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/data/server_spec_data.h"
+#include "game/data/spec/server_spec_data.h"
 #include "tests/support/fixtures.h"
 
 class DataManager;

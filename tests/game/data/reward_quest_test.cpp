@@ -2,9 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "game/data/data_manager.h"
-#include "game/data/meta_data.h"
 #include "game/data/quest_manager.h"
 #include "game/data/reward_manager.h"
+#include "game/data/spec/meta_data.h"
 #include "tests/support/fixtures.h"
 
 namespace {

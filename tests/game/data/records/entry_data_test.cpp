@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data/meta_data.h"
+#include "game/data/spec/meta_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/data/balance_validator.h"
+#include "game/data/spec/balance_validator.h"
 
 #include <fmt/format.h>
 

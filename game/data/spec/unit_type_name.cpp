@@ -1,4 +1,4 @@
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 const char* UnitTypeName(eUnitType t) {
   switch (t) {

@@ -1,4 +1,4 @@
-#include "game/data/server_spec_data.h"
+#include "game/data/spec/server_spec_data.h"
 
 #include "engine/json/json.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/json/status.h"
-#include "game/data/meta_data.h"
+#include "game/data/spec/meta_data.h"
 
 // The balance document: eight tables, each a list of rows in document order. A table whose key
 // is absent is empty.

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/server_spec_data.h"
+#include "game/data/spec/server_spec_data.h"
 
 // Checks a balance document before it is published or used. The game, the server and the
 // designer's command-line tool run the same check.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/json/json.h"
-#include "game/data/balance_validator.h"
+#include "game/data/spec/balance_validator.h"
 #include "tests/support/fixtures.h"
 
 namespace {

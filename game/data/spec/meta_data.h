@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/json/nullable_string.h"
-#include "game/data/spec_enums.h"
+#include "game/data/spec/spec_enums.h"
 
 // The balance rows. Field names are the document's keys; fields are listed base first, in
 // declaration order. Reading matches keys without regard to letter case and leaves missing
