@@ -3,18 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <signal.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "server/api/game_server.h"
-#include "server/core/server_core.h"
+#include "server/admin_commands.h"
 #include "server/core/server_log.h"
-#include "server/store/store.h"
+#include "server/game_server.h"
 
 namespace server {
 namespace {
@@ -75,38 +70,6 @@ int Serve(GameServerOptions options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// ---- admin
-
-struct AdminArgs {
-  std::string dataDir = kDefaultDataDir;
-  std::string db;
-};
-
-int Report(const Outcome& o, std::ostream& out, std::ostream& err, const std::string& done) {
-  if (o.ok()) {
-    out << done << "\n";
-    return 0;
-  }
-  err << "velmora-server admin: " << o.msg << "\n";
-  return o.verdict == Verdict::Failed ? 2 : 1;
-}
-
-std::unique_ptr<Store> OpenStore(const AdminArgs& a, std::ostream& err) {
-  StoreOptions so;
-  if (!a.db.empty()) {
-    so.url = a.db;
-  } else {
-    std::error_code ec;
-    std::filesystem::create_directories(a.dataDir, ec);
-    so.url = SqliteFileIn(a.dataDir);
-  }
-  so.maxReaders = 2;
-  std::string error;
-  std::unique_ptr<Store> store = Store::Open(so, &error);
-  if (!store) err << "velmora-server admin: " << error << "\n";
-  return store;
-}
-
 }  // namespace
 
 int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -142,71 +105,7 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   app.add_option("--log-level", level, "debug, info, warn or error")->capture_default_str();
   app.add_flag("--no-access-log", noAccessLog, "no log line per request");
 
-  // Operations on the store; a running server sees their effect with its next request.
-  CLI::App* admin = app.add_subcommand("admin", "operations on the server's data");
-  AdminArgs a;
-  auto* adminData =
-      admin->add_option("--data-dir", a.dataDir, "folder of velmora.db")->capture_default_str();
-  admin->add_option("--db", a.db, "postgresql://… instead of a data folder")->excludes(adminData);
-  admin->require_subcommand(1);
-
-  std::string file;
-  CLI::App* publish = admin->add_subcommand("publish",
-                                            "check a balance document and publish it "
-                                            "as the next spec version");
-  publish->add_option("FILE", file, "the balance document")->required();
-
-  std::string onOff;
-  CLI::App* maintenance = admin->add_subcommand("maintenance", "switch maintenance on or off");
-  maintenance->add_option("STATE", onOff, "on or off")
-      ->required()
-      ->check(CLI::IsMember({"on", "off"}));
-
-  int number = 0;
-  CLI::App* minVersion = admin->add_subcommand("min-version", "lowest app version that may play");
-  minVersion->add_option("VERSION", number)->required();
-  CLI::App* latestVersion =
-      admin->add_subcommand("latest-version", "newest app version number, sent as app_version");
-  latestVersion->add_option("VERSION", number)->required();
-
-  std::string markAction;
-  CLI::App* nonStore = admin->add_subcommand(
-      "not-from-store", "mark an app version as not from the store (status 6), or unmark it");
-  nonStore->add_option("ACTION", markAction, "mark or unmark")
-      ->required()
-      ->check(CLI::IsMember({"mark", "unmark"}));
-  nonStore->add_option("VERSION", number)->required();
-
-  MailDraft mail;
-  CLI::App* mailCmd = admin->add_subcommand("mail", "send a mail with a reward to an account");
-  mailCmd->add_option("UID", mail.uid)->required();
-  mailCmd->add_option("--title", mail.title)->required();
-  mailCmd->add_option("--desc", mail.desc);
-  mailCmd->add_option("--reward-type", mail.rewardType)->required();
-  mailCmd->add_option("--reward-id", mail.rewardId);
-  mailCmd->add_option("--reward-count", mail.rewardCount)->required();
-  mailCmd->add_option("--days", mail.days, "days until it expires (default 30)");
-  mailCmd->add_option("--sender-uid", mail.senderUid);
-  mailCmd->add_option("--sender-nickname", mail.senderNickname);
-
-  CLI::App* ban = admin->add_subcommand("ban", "ban an account and end its sessions");
-  ban->add_option("UID", number)->required();
-  CLI::App* unban = admin->add_subcommand("unban", "lift a ban");
-  unban->add_option("UID", number)->required();
-
-  std::string configKey, configValue, configFilter, configType;
-  CLI::App* config = admin->add_subcommand("config", "configuration entries sent to the game");
-  config->require_subcommand(1);
-  CLI::App* configSet = config->add_subcommand("set", "add or replace an entry");
-  configSet->add_option("KEY", configKey)->required();
-  configSet->add_option("VALUE", configValue)->required();
-  auto* filterOpt = configSet->add_option("--filter", configFilter);
-  auto* typeOpt = configSet->add_option("--type", configType);
-  CLI::App* configUnset = config->add_subcommand("unset", "remove an entry");
-  configUnset->add_option("KEY", configKey)->required();
-  CLI::App* configList = config->add_subcommand("list", "list the entries");
-
-  CLI::App* status = admin->add_subcommand("status", "show the operator's settings");
+  AdminCommands admin(app, kDefaultDataDir);
 
   try {
     app.parse(argc, argv);
@@ -221,97 +120,14 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   }
   ServerLog::SetLevel(lv);
 
-  if (!admin->parsed()) {
-    if (!ParseListen(listen, &options.host, &options.port)) {
-      err << "velmora-server: --listen wants HOST:PORT, e.g. 127.0.0.1:7350\n";
-      return 2;
-    }
-    options.accessLog = !noAccessLog;
-    if (!options.dbUrl.empty()) options.dataDir.clear();
-    return Serve(std::move(options), out, err);
+  if (admin.parsed()) return admin.Run(out, err);
+  if (!ParseListen(listen, &options.host, &options.port)) {
+    err << "velmora-server: --listen wants HOST:PORT, e.g. 127.0.0.1:7350\n";
+    return 2;
   }
-
-  std::unique_ptr<Store> store = OpenStore(a, err);
-  if (!store) return 2;
-  ServerCore core(*store, CoreOptions{});
-
-  if (publish->parsed()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      err << "velmora-server admin: cannot read " << file << "\n";
-      return 2;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    Result<PublishResult> r = core.balance().Publish(ss.str());
-    if (!r.ok()) {
-      err << "velmora-server admin: " << file << " not published: " << r.outcome.msg << "\n";
-      for (const std::string& p : r.value.problems) err << "  - " << p << "\n";
-      return r.outcome.verdict == Verdict::Failed ? 2 : 1;
-    }
-    out << "published " << file << " as spec version " << r.value.version << "\n";
-    return 0;
-  }
-  if (maintenance->parsed())
-    return Report(core.config().SetMaintenance(onOff == "on"), out, err, "maintenance " + onOff);
-  if (minVersion->parsed())
-    return Report(core.config().SetMinVersion(number), out, err,
-                  "minimum version " + std::to_string(number));
-  if (latestVersion->parsed())
-    return Report(core.config().SetLatestVersion(number), out, err,
-                  "latest version " + std::to_string(number));
-  if (nonStore->parsed())
-    return Report(
-        core.config().SetNonStoreVersion(number, markAction == "mark"), out, err,
-        "version " + std::to_string(number) +
-            (markAction == "mark" ? " marked as not from the store" : " no longer marked"));
-  if (mailCmd->parsed()) {
-    Result<int> r = core.postBox().Send(mail);
-    return Report(r.outcome, out, err,
-                  "mail " + std::to_string(r.value) + " sent to " + std::to_string(mail.uid));
-  }
-  if (ban->parsed())
-    return Report(core.accounts().SetBanned(number, true), out, err,
-                  "account " + std::to_string(number) + " banned");
-  if (unban->parsed())
-    return Report(core.accounts().SetBanned(number, false), out, err,
-                  "account " + std::to_string(number) + " unbanned");
-  if (configSet->parsed()) {
-    std::optional<std::string> f, t;
-    if (filterOpt->count()) f = configFilter;
-    if (typeOpt->count()) t = configType;
-    return Report(core.config().PutEntry(configKey, configValue, f, t), out, err,
-                  "config " + configKey + " set");
-  }
-  if (configUnset->parsed())
-    return Report(core.config().DeleteEntry(configKey), out, err,
-                  "config " + configKey + " removed");
-  if (configList->parsed()) {
-    Result<ServerConfig> r = core.config().Config();
-    if (!r.ok()) return Report(r.outcome, out, err, "");
-    for (const ConfigData& c : r.value.config)
-      out << c.id << "\t" << c.key.str() << "\t" << c.value.str() << "\t"
-          << (c.filter.IsNull() ? "-" : c.filter.str()) << "\t"
-          << (c.type.IsNull() ? "-" : c.type.str()) << "\n";
-    return 0;
-  }
-  if (status->parsed()) {
-    Result<OperatorSettings> r = core.config().Settings();
-    if (!r.ok()) return Report(r.outcome, out, err, "");
-    const OperatorSettings& s = r.value;
-    out << "store           " << store->description() << "\n"
-        << "spec version    " << (s.specVersion ? std::to_string(*s.specVersion) : "none") << "\n"
-        << "maintenance     " << (s.maintenance ? "on" : "off") << "\n"
-        << "min version     " << s.minVersion << "\n"
-        << "latest version  " << s.latestVersion << "\n"
-        << "not from store  ";
-    for (size_t i = 0; i < s.nonStoreVersions.size(); ++i)
-      out << (i ? ", " : "") << s.nonStoreVersions[i];
-    out << (s.nonStoreVersions.empty() ? "none\n" : "\n");
-    return 0;
-  }
-  err << "velmora-server admin: nothing to do\n";
-  return 2;
+  options.accessLog = !noAccessLog;
+  if (!options.dbUrl.empty()) options.dataDir.clear();
+  return Serve(std::move(options), out, err);
 }
 
 }  // namespace server

@@ -28,6 +28,12 @@ void Metrics::Record(std::string_view path, int status, double seconds) {
   h.sum += seconds;
 }
 
+std::string Metrics::Counter(std::string_view name, std::string_view help, uint64_t value) {
+  std::string n(name);
+  return "# HELP " + n + " " + std::string(help) + "\n# TYPE " + n + " counter\n" + n + " " +
+         std::to_string(value) + "\n";
+}
+
 std::string Metrics::Text(std::string_view extra) const {
   std::lock_guard lock(mutex_);
   std::string out;

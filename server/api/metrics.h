@@ -21,6 +21,8 @@ class Metrics {
   void Record(std::string_view path, int status, double seconds);
   // Extra lines to append (store counters and the like).
   std::string Text(std::string_view extra = {}) const;
+  // The lines of one counter without labels.
+  static std::string Counter(std::string_view name, std::string_view help, uint64_t value);
 
  private:
   struct Histogram {

@@ -64,32 +64,26 @@ Result<PostBoxReward> PostBoxService::Claim(const Caller& caller, int postId) {
   return out;
 }
 
-Result<int> PostBoxService::Send(const MailDraft& draft) {
+Result<int> PostBoxService::Send(const MailRow& mail, int days) {
   Result<int> out;
   int64_t now = ctx_.Now();
-  int days = draft.days > 0 ? draft.days : ctx_.options().mailDays;
-  MailRow m;
-  m.uid = draft.uid;
-  m.senderUid = draft.senderUid;
-  m.senderNickname = draft.senderNickname;
-  m.rewardType = draft.rewardType;
-  m.rewardId = draft.rewardId;
-  m.rewardCount = draft.rewardCount;
-  m.title = draft.title;
-  m.body = draft.desc;
-  m.expireTime = std::min(now + int64_t{days} * 86400, kMaxExpire);
+  MailRow m = mail;
+  m.postId = 0;
+  m.claimedAt.reset();
+  m.expireTime =
+      std::min(now + int64_t{days > 0 ? days : ctx_.options().mailDays} * 86400, kMaxExpire);
   m.createdAt = now;
   bool found = false;
   std::optional<int> id;
   StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
     id.reset();
-    found = s.GetAccount(draft.uid).has_value();
+    found = s.GetAccount(m.uid).has_value();
     if (found) id = s.InsertMail(m);
   });
   if (!st) {
     out.outcome = Outcome::Failed("mail not sent: " + st.error);
   } else if (!found) {
-    out.outcome = Outcome::NotFound("no account " + std::to_string(draft.uid));
+    out.outcome = Outcome::NotFound("no account " + std::to_string(m.uid));
   } else {
     out.value = id.value_or(0);
   }

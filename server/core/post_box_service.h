@@ -9,19 +9,6 @@
 
 namespace server {
 
-// A mail an operator sends to one account.
-struct MailDraft {
-  int uid = 0;
-  int senderUid = 0;
-  std::string senderNickname;
-  std::string rewardType;
-  int rewardId = 0;
-  int rewardCount = 0;
-  std::string title;
-  std::string desc;
-  int days = 0;  // lifetime; 0 takes the default
-};
-
 // Mails per account. A mail is listed until it is claimed or expires; it can be claimed once.
 class PostBoxService {
  public:
@@ -29,7 +16,9 @@ class PostBoxService {
 
   Result<PostBoxInfo> List(const Caller& caller);
   Result<PostBoxReward> Claim(const Caller& caller, int postId);
-  Result<int> Send(const MailDraft& mail);
+  // Sends a mail to mail.uid, which expires after `days` (0: the default lifetime). Its id,
+  // expiry, claim and creation time are the store's to set.
+  Result<int> Send(const MailRow& mail, int days = 0);
 
  private:
   const CoreContext& ctx_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,6 +31,13 @@ struct StoreOptions {
   int committers = 4;
 };
 
+// Where a server keeps its store: PostgreSQL at dbUrl when that is set, else the SQLite file in
+// the data folder dataDir.
+struct StoreLocation {
+  std::string dataDir;
+  std::string dbUrl;
+};
+
 // Where the server keeps everything. Reads run on pooled connections. Writes are queued to a
 // committer, which runs whatever has arrived together inside one transaction and commits it
 // once (group commit); each Write returns only after its transaction is durable. A batch that
@@ -42,6 +48,9 @@ class Store {
  public:
   // Opens the database and brings its schema up to date.
   static std::unique_ptr<Store> Open(const StoreOptions& options, std::string* error);
+  // The same at a location (options.url is ignored); makes the data folder when it is missing.
+  static std::unique_ptr<Store> OpenAt(const StoreLocation& where, StoreOptions options,
+                                       std::string* error);
   virtual ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -104,42 +113,6 @@ class Store {
   std::thread notifier_;
   mutable std::mutex statsMutex_;
   Stats stats_;
-};
-
-// Besides the writer and the readers, a checkpointer thread copies the log into the database
-// in the background, so that commits do not pay for it.
-class SqliteStore : public Store {
- public:
-  SqliteStore(std::string path, const StoreOptions& options);
-  ~SqliteStore() override;
-
- protected:
-  std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) override;
-
- private:
-  void CheckpointLoop();
-  void RequestCheckpoint(bool urgent);
-
-  std::string path_;
-  std::mutex checkpointMutex_;
-  std::condition_variable checkpointCv_;
-  bool checkpointWanted_ = false;
-  bool checkpointUrgent_ = false;
-  bool checkpointStopping_ = false;
-  std::atomic<bool> checkpointCaughtUp_{false};
-  std::thread checkpointer_;
-};
-
-class PostgresStore : public Store {
- public:
-  PostgresStore(std::string url, const StoreOptions& options);
-  ~PostgresStore() override;
-
- protected:
-  std::unique_ptr<SqlConnection> Connect(bool readOnly, std::string* error) override;
-
- private:
-  std::string url_;
 };
 
 bool IsPostgresUrl(const std::string& url);

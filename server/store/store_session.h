@@ -7,66 +7,9 @@
 #include <vector>
 
 #include "server/store/sql_connection.h"
+#include "server/store/store_rows.h"
 
 namespace server {
-
-struct AccountRow {
-  int uid = 0;
-  std::string platform;
-  std::optional<std::string> nickname;
-  bool banned = false;
-  std::optional<std::string> sessionHash;  // the current session; older tokens are superseded
-  int64_t createdAt = 0;
-};
-
-struct SessionRow {
-  int uid = 0;
-  bool current = false;  // still the account's current session
-  bool banned = false;
-};
-
-struct RecordRow {
-  std::string category;
-  std::string data;  // the record as JSON text
-};
-
-struct ScoreRow {
-  int uid = 0;
-  double score = 0;
-  std::optional<std::string> info;  // a RankInfo as JSON text
-  int64_t updatedAt = 0;
-  std::optional<std::string> nickname;
-};
-
-// Which ranking a score belongs to.
-struct Board {
-  std::string_view board;  // "weekly" or "daily"
-  std::string_view key;
-  int period = 0;  // week or date number
-};
-
-struct MailRow {
-  int postId = 0;
-  int uid = 0;
-  int senderUid = 0;
-  std::string senderNickname;
-  std::string rewardType;
-  int rewardId = 0;
-  int rewardCount = 0;
-  std::string title;
-  std::string body;
-  int64_t expireTime = 0;
-  std::optional<int64_t> claimedAt;
-  int64_t createdAt = 0;
-};
-
-struct ConfigRow {
-  int id = 0;
-  std::string key;
-  std::string value;
-  std::optional<std::string> filter;
-  std::optional<std::string> type;
-};
 
 // The data operations of the server on one connection. The first failing statement marks the
 // session failed; later operations then do nothing and answer empty values, and the caller

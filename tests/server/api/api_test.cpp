@@ -10,9 +10,9 @@
 #include "engine/json/json.h"
 #include "game/online/request_records.h"
 #include "game/online/response_records.h"
-#include "server/api/game_server.h"
 #include "server/core/server_core.h"
 #include "server/core/server_log.h"
+#include "server/game_server.h"
 #include "tests/server/support/server_test_support.h"
 #include "tests/server/support/test_client.h"
 
@@ -377,7 +377,7 @@ TEST_P(ApiTest, TheOtherEndpointsAnswerTheirRecords) {
       "rankings/daily/search", ToJson(SearchDailyRankingRequest(s.uid, "damage")), s.token));
   EXPECT_EQ(ds.data->totalUserCount, 1);
 
-  MailDraft mail;
+  MailRow mail;
   mail.uid = s.uid;
   mail.title = "보상";
   mail.rewardType = "JEWEL";

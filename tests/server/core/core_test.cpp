@@ -269,16 +269,14 @@ TEST_F(CoreTest, DailyRankingListsOnlyWhenAsked) {
 
 TEST_F(CoreTest, MailsAreClaimedOnceAndExpire) {
   Caller a = NewPlayer("a"), b = NewPlayer("b");
-  MailDraft m;
+  MailRow m;
   m.uid = a.uid;
   m.title = "Welcome";
   m.rewardType = "JEWEL";
   m.rewardCount = 100;
-  m.days = 1;
-  Result<int> first = core_->postBox().Send(m);
+  Result<int> first = core_->postBox().Send(m, 1);
   ASSERT_TRUE(first.ok());
-  m.days = 3;
-  Result<int> second = core_->postBox().Send(m);
+  Result<int> second = core_->postBox().Send(m, 3);
   m.uid = 4242;
   EXPECT_EQ(core_->postBox().Send(m).outcome.verdict, Verdict::NotFound);
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "server/api/http_server.h"
 #include "server/core/core_context.h"
 
 namespace server {
 
 class ServerCore;
-class Store;
 
 struct GameServerOptions {
   std::string host = "127.0.0.1";
@@ -27,7 +27,7 @@ struct GameServerOptions {
 // so several servers can share one PostgreSQL database.
 class GameServer {
  public:
-  static constexpr const char* kBasePath = "/tallowmere/";
+  static constexpr const char* kBasePath = HttpServer::kBasePath;
 
   explicit GameServer(GameServerOptions options);
   ~GameServer();

@@ -1,4 +1,4 @@
-#include "server/api/game_server.h"
+#include "server/api/http_server.h"
 
 #include <httplib.h>
 #include <signal.h>
@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -14,10 +13,8 @@
 #include "server/api/api_support.h"
 #include "server/api/content_api.h"
 #include "server/api/metrics.h"
-#include "server/core/assets_path.h"
 #include "server/core/server_core.h"
 #include "server/core/server_log.h"
-#include "server/store/store.h"
 
 namespace server {
 namespace {
@@ -44,10 +41,9 @@ void Send(httplib::Response& res, ApiResponse&& api) {
 
 }  // namespace
 
-struct GameServer::Impl {
-  GameServerOptions options;
-  std::unique_ptr<Store> store;
-  std::unique_ptr<ServerCore> core;
+struct HttpServer::Impl {
+  ServerCore& core;
+  HttpServerOptions options;
   std::unique_ptr<httplib::Server> http;
   ApiRoutes routes;
   Metrics metrics;
@@ -55,6 +51,8 @@ struct GameServer::Impl {
   int port = 0;
   bool tls = false;
   int listenSocket = -1;
+
+  Impl(ServerCore& c, HttpServerOptions o) : core(c), options(std::move(o)) {}
 
   // The label a request is counted under: its path when we serve it, else a constant, so that
   // strangers cannot grow the table.
@@ -86,12 +84,12 @@ struct GameServer::Impl {
   }
 
   void Install() {
-    AddVersionApi(routes, *core);
-    AddAuthApi(routes, *core);
-    AddUsersApi(routes, *core);
-    AddRankingsApi(routes, *core);
-    AddPostBoxApi(routes, *core);
-    AddLogsApi(routes, *core);
+    AddVersionApi(routes, core);
+    AddAuthApi(routes, core);
+    AddUsersApi(routes, core);
+    AddRankingsApi(routes, core);
+    AddPostBoxApi(routes, core);
+    AddLogsApi(routes, core);
 
     httplib::Server& s = *http;
     int threads = options.threads > 0 ? options.threads : 1;
@@ -149,23 +147,13 @@ struct GameServer::Impl {
       });
     }
     s.Get(kContentPattern, [this](const httplib::Request& req, httplib::Response& res) {
-      Send(res, BalanceDocumentReply(*core, req.matches[1].str()));
+      Send(res, BalanceDocumentReply(core, req.matches[1].str()));
     });
     s.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-      Send(res, HealthReply(*core));
+      Send(res, HealthReply(core));
     });
     s.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
-      Store::Stats st = store->stats();
-      std::string extra =
-          "# HELP velmora_store_transactions_total Write transactions committed.\n"
-          "# TYPE velmora_store_transactions_total counter\n"
-          "velmora_store_transactions_total " +
-          std::to_string(st.transactions) +
-          "\n"
-          "# HELP velmora_store_writes_total Writes committed (several share a transaction).\n"
-          "# TYPE velmora_store_writes_total counter\n"
-          "velmora_store_writes_total " +
-          std::to_string(st.writes) + "\n";
+      std::string extra = options.extraMetrics ? options.extraMetrics() : std::string();
       res.set_content(metrics.Text(extra), "text/plain; version=0.0.4");
     });
     // Answers that httplib makes itself (unknown path, body too large) get the same envelope
@@ -188,49 +176,21 @@ struct GameServer::Impl {
   }
 };
 
-GameServer::GameServer(GameServerOptions options) : impl_(std::make_unique<Impl>()) {
-  impl_->options = std::move(options);
-}
+HttpServer::HttpServer(ServerCore& core, HttpServerOptions options)
+    : impl_(std::make_unique<Impl>(core, std::move(options))) {}
 
-GameServer::~GameServer() {
+HttpServer::~HttpServer() {
   Stop();
 }
 
-bool GameServer::Start(std::string* error) {
+bool HttpServer::Start(std::string* error) {
   Impl& m = *impl_;
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     m.http.reset();
-    m.core.reset();
-    m.store.reset();
     return false;
   };
-  if (m.http) {
-    if (error) *error = "already started";
-    return false;
-  }
-  namespace fs = std::filesystem;
-  StoreOptions so;
-  if (!m.options.dbUrl.empty()) {
-    so.url = m.options.dbUrl;
-  } else {
-    if (m.options.dataDir.empty()) return fail("give a data folder or a database URL");
-    std::error_code ec;
-    fs::create_directories(m.options.dataDir, ec);
-    if (ec) return fail("cannot create " + m.options.dataDir + ": " + ec.message());
-    so.url = SqliteFileIn(m.options.dataDir);
-  }
-  so.maxReaders = std::max(8, std::min(64, m.options.threads));
-  std::string storeError;
-  m.store = Store::Open(so, &storeError);
-  if (!m.store) return fail(storeError);
-  m.core = std::make_unique<ServerCore>(*m.store, m.options.core);
-
-  std::string assets = m.options.assetsDir.empty() ? FindAssetsDir() : m.options.assetsDir;
-  Outcome first =
-      m.core->balance().PublishDefault((fs::path(assets) / "spec" / "balance.json").string());
-  if (!first.ok()) return fail(first.msg);
-
+  if (m.http) return fail("already started");
   if (!m.options.tlsCert.empty() || !m.options.tlsKey.empty()) {
     if (m.options.tlsCert.empty() || m.options.tlsKey.empty())
       return fail("HTTPS needs both a certificate and a key");
@@ -268,37 +228,27 @@ bool GameServer::Start(std::string* error) {
     m.thread.join();
     return fail("the server stopped as soon as it started");
   }
-  ServerLog::Info(std::string("serving ") + (m.tls ? "https" : "http") + " on " + m.options.host +
-                  ":" + std::to_string(m.port) + " with " + m.store->description());
   return true;
 }
 
-void GameServer::Stop() {
+void HttpServer::Stop() {
   Impl& m = *impl_;
   if (!m.http) return;
   m.http->stop();
   if (m.thread.joinable()) m.thread.join();
   m.http.reset();
-  m.core.reset();
-  m.store.reset();
 }
 
-bool GameServer::running() const {
+bool HttpServer::running() const {
   return impl_->http && impl_->http->is_running();
 }
-int GameServer::port() const {
+
+bool HttpServer::tls() const {
+  return impl_->tls;
+}
+
+int HttpServer::port() const {
   return impl_->port;
-}
-
-std::string GameServer::baseUrl() const {
-  std::string host = impl_->options.host;
-  if (host.find(':') != std::string::npos) host = "[" + host + "]";
-  return std::string(impl_->tls ? "https://" : "http://") + host + ":" +
-         std::to_string(impl_->port) + kBasePath;
-}
-
-ServerCore& GameServer::core() {
-  return *impl_->core;
 }
 
 }  // namespace server
