@@ -17,7 +17,8 @@ struct Task {
   std::function<bool()> condition;
   bool negate = false;
   std::shared_ptr<TaskState> awaited;
-  uint64_t suspendPass = 0;
+  uint64_t suspendPass = 0;  // the scheduler pass the task last stopped in
+  int suspendFrame = 0;       // and the frame
   std::shared_ptr<TaskState> state;
   bool running = false;
   bool finished = false;
@@ -144,6 +145,7 @@ void CoroutineScheduler::RunTask(detail::Task* t) {
     }
     if (t->wait == WaitKind::Nested) continue;  // a child was pushed: run it now
     t->suspendPass = passSerial_;
+    t->suspendFrame = Time::frameCount();
     break;
   }
   t->running = false;
@@ -188,12 +190,17 @@ void CoroutineScheduler::StopAll(Behaviour* host) {
 
 void CoroutineScheduler::Resume(Pass pass) {
   const uint64_t passStart = ++passSerial_;
+  const int frame = Time::frameCount();
   ++depth_;
   const size_t count = tasks_.size();
   for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
     detail::Task* t = tasks_[i].get();
     if (t->finished || t->running || t->state->stopped) continue;
     if (t->suspendPass >= passStart) continue;  // suspended during this very pass
+    // The waits checked after Update go on in a later frame than the one they began in,
+    // whether they began in this pass or earlier in the frame (in Update, Start, OnEnable, an
+    // input handler): a one-frame wait lasts a frame however it was reached.
+    if (pass == Pass::Update && t->suspendFrame >= frame) continue;
     bool go = false;
     switch (t->wait) {
       case WaitKind::FixedStep: go = pass == Pass::FixedStep; break;

@@ -36,7 +36,11 @@ struct TaskState {
 //   WaitForEndOfFrame             after rendering, at the end of the current frame
 //   another Coroutine             runs nested, to its end, before the awaiting one goes on
 //   a CoroutineHandle             waits (checked after Update) until that coroutine has ended
-// Every wait but the conditions lasts at least until the next pass of its phase.
+// The waits checked after Update never go on in the frame they began in, wherever in that
+// frame they began (Update, Start, OnEnable, an input handler, a coroutine); a condition that
+// does not hold when awaited is next checked in the following frame. The fixed-step and
+// end-of-frame waits last until the next pass of their phase, which may come later in the
+// same frame.
 struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};

@@ -96,6 +96,63 @@ TEST_F(CoroutineTest, EndOfFrameWaitStartedInUpdateResumesThatFrame) {
   EXPECT_EQ(g_log, (Log_{"update", "late", "eof"}));
 }
 
+// A one-frame wait lasts a frame wherever in the frame it began: begun in Update, Start,
+// OnEnable, LateUpdate or an input handler, it must not go on in that frame's coroutine pass.
+TEST_F(CoroutineTest, OneFrameWaitsBegunInsideAFrameGoOnInTheNext) {
+  enum class Where { Update, Start, OnEnable, LateUpdate, Input };
+  struct Starter : Behaviour {
+    Where where = Where::Update;
+    int kind = 0;
+    bool begun = false;
+    int checks = 0;
+    int beganFrame = -1, resumedFrame = -1;
+    Coroutine Body() {
+      beganFrame = Time::frameCount();
+      switch (kind) {
+        case 0: co_await WaitForNextFrame{}; break;
+        case 1: co_await WaitForSeconds{0.0f}; break;
+        case 2: co_await WaitForSecondsRealtime{0.0f}; break;
+        case 3: co_await WaitUntil{[this] { return ++checks > 1; }}; break;  // holds from the 2nd check
+      }
+      resumedFrame = Time::frameCount();
+    }
+    void Begin(Where at) {
+      if (begun || at != where) return;
+      begun = true;
+      StartCoroutine(Body());
+    }
+    void OnEnable() override { Begin(Where::OnEnable); }
+    void Start() override { Begin(Where::Start); }
+    void Update() override { Begin(Where::Update); }
+    void LateUpdate() override { Begin(Where::LateUpdate); }
+  };
+  const char* kinds[] = {"next frame", "0 s", "0 s real time", "until"};
+  const char* places[] = {"Update", "Start", "OnEnable", "LateUpdate", "an input handler"};
+  for (Where where : {Where::Update, Where::Start, Where::OnEnable, Where::LateUpdate, Where::Input}) {
+    for (int kind = 0; kind < 4; ++kind) {
+      GameObject* go = GameObject::Create("starter");
+      go->SetActive(false);
+      auto* s = go->AddComponent<Starter>();
+      s->where = where;
+      s->kind = kind;
+      // Switched on (OnEnable) or begun (input) inside the next frame's input step.
+      int hook = Application::AddHook(FramePhase::Input, [go, s] {
+        if (!go->activeSelf()) go->SetActive(true);
+        s->Begin(Where::Input);
+      });
+      Frames(4);
+      Application::RemoveHook(hook);
+      SCOPED_TRACE(testing::Message() << "begun in " << places[static_cast<int>(where)] << ", " << kinds[kind]);
+      ASSERT_NE(s->beganFrame, -1);
+      EXPECT_EQ(s->resumedFrame - s->beganFrame, 1);
+      if (kind == 3) {
+        EXPECT_EQ(s->checks, 2) << "checked when awaited, then once in the next frame";
+      }
+      DestroyImmediate(go);
+    }
+  }
+}
+
 TEST_F(CoroutineTest, ScaledAndRealSecondsFollowTheirClocks) {
   struct Timer : Behaviour {
     int scaledFrame = -1, realFrame = -1;

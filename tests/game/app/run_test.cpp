@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -105,6 +107,58 @@ TEST_F(RunTest, OneShotPhases) {
   Run::NextFixedUpdate([&] { order.push_back("fixed"); });
   Frame(0.02);
   EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update", "nextupdate", "late", "nextframe"}));
+}
+
+// Runs created inside a frame (in Update or Start) count their frames from that frame: a wait of
+// one frame ends in the next one, never in the frame's own coroutine pass.
+TEST_F(RunTest, RunsCreatedInsideAFrameWaitWholeFrames) {
+  struct Starter : engine::Behaviour {
+    bool inStart = false;
+    std::function<void()> begin;
+    int frame = -1;  // the frame the run was created in
+    void Go() {
+      if (frame != -1) return;
+      frame = Time::frameCount();
+      begin();
+    }
+    void Start() override {
+      if (inStart) Go();
+    }
+    void Update() override {
+      if (!inStart) Go();
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<RunRef(std::function<void()>)> make;  // the action marks the frame it ran in
+    std::vector<int> frames;                          // frames since creation of the calls
+  };
+  const std::vector<Case> cases = {
+      {"NextUpdate", [](auto a) { return Run::NextUpdate(a); }, {1}},
+      {"After(0)", [](auto a) { return Run::After(0.0f, a); }, {1}},
+      {"NextFrame", [](auto a) { return Run::NextFrame(a); }, {0}},
+      {"EachFrame", [](auto a) { return Run::EachFrame(a); }, {0, 1, 2, 3, 4, 5}},
+      {"Every(0, 0, 3)", [](auto a) { return Run::Every(0.0f, 0.0f, 3, a); }, {0, 1, 2}},
+      {"Every(0, -2, 3)", [](auto a) { return Run::Every(0.0f, -2.0f, 3, a); }, {0, 2, 4}},
+      {"Lerp(4 frames)",
+       [](auto a) { return Run::Lerp(4.0f / 60.0f - 1e-4f, [a](float) { a(); }); }, {0, 1, 2, 3}},
+  };
+  for (bool inStart : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (inStart ? " from Start" : " from Update"));
+      std::vector<int> seen;
+      RunRef run;
+      auto* s = engine::GameObject::Create("starter")->AddComponent<Starter>();
+      s->inStart = inStart;
+      s->begin = [&] {
+        run = c.make([&] { seen.push_back(Time::frameCount() - s->frame); });
+      };
+      Frames(6);
+      EXPECT_EQ(seen, c.frames);
+      if (run) run->Abort();
+      engine::DestroyImmediate(s->gameObject());
+    }
+  }
 }
 
 TEST_F(RunTest, WaitCoroutineAndWhenDone) {

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
+#include "game/app/run.h"
 #include "game/ui_toolkit/ue_button.h"
 #include "game/ui_toolkit/ue_continuative_button.h"
 #include "game/ui_toolkit/ue_switch_button.h"
@@ -172,6 +173,24 @@ TEST_F(ButtonTest, OnePressFiresOneClick) {
   EXPECT_EQ(clicks, 1);
   Click(at);
   EXPECT_EQ(clicks, 2);
+}
+
+// What a click handler schedules counts its frames from the click's own frame: the next update
+// is the next frame's, and a run every frame calls once per frame from the click on.
+TEST_F(ButtonTest, RunsMadeByAClickWaitWholeFrames) {
+  UEButton* b = MakeUEButton(UEReactionType::None);
+  int clickFrame = -1;
+  std::vector<int> nextUpdate, everyFrame;
+  b->onClick().AddListener([&] {
+    clickFrame = engine::Time::frameCount();
+    auto since = [&] { return engine::Time::frameCount() - clickFrame; };
+    Run::NextUpdate([&, since] { nextUpdate.push_back(since()); });
+    Run::Every(0.0f, 0.0f, 3, [&, since] { everyFrame.push_back(since()); });
+  });
+  Click(ScreenPoint(b->transform()->GetComponent<engine::RectTransform>()));
+  Frames(4);
+  EXPECT_EQ(nextUpdate, (std::vector<int>{1}));
+  EXPECT_EQ(everyFrame, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(ButtonTest, WithoutReactionItIsThePlainButton) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -350,6 +351,36 @@ TEST_F(GroupedListTest, ScrollingPastHeadersShiftsTheRows) {
     SCOPED_TRACE(c.offset);
     ScrollTo({0, c.offset});
     EXPECT_EQ(Shown(list).at(0), c.firstIndex);
+  }
+}
+
+// Both lists, sent to the top by a click: one step of 0.05 in the click's own frame, then one
+// per frame, so from the middle the top shows in the tenth frame counting the click's.
+TEST_F(GroupedListTest, MoveToTopFromAClickStepsOncePerFrame) {
+  for (int grouped = 0; grouped < 2; ++grouped) {
+    SCOPED_TRACE(grouped ? "grouped list" : "plain list");
+    UEListContainerBase* list = nullptr;
+    if (grouped) {
+      UEListContainerWithHeader* g = MakeGrouped(1);
+      g->InitListData({30, 30}, nullptr, nullptr);
+      list = g;
+    } else {
+      auto* plain = MakeList<UEListContainer>({300, 450});
+      plain->InitListData(CellTemplate({100, 100}), 300, 3, 0.0f, scroll,
+                          [](int, UEListComponent*) {});
+      list = plain;
+    }
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Frames(1);
+    engine::RectTransform* top = MakePanel("Top", {100, 50}, {700.0f, grouped ? 300.0f : -300.0f});
+    top->gameObject()->AddComponent<engine::Button>()->onClick().AddListener(
+        [list] { list->MoveToTop(); });
+    Click(ScreenPoint(top));
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.55f, 1e-5f);
+    Frames(8);
+    EXPECT_LT(scroll->verticalNormalizedPosition(), 1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
   }
 }
 
