@@ -27,6 +27,7 @@ void UEListContainer::InitListData(engine::Template itemTemplate_, int count, in
   countPerLine = countPerLine_;
   bottomMargin = bottomMargin_;
   if (scrollRect) AttachScrollView(scrollRect);
+  TakeDirection();
   onUpdateItem = std::move(onUpdateItemDelegate);
   fitParent = countPerLine <= 0;
   InitData(false);
@@ -75,7 +76,7 @@ void UEListContainer::InitData(bool keepPostion) {
     const float height = bottomMargin + std::max(nominal.y, cellheight * lines);
     PlaceContent({0.5f, 1.0f}, {width, height});
     itemCount = countPerLine * (static_cast<int>(std::ceil(viewHeight() / cellheight)) + 1);
-    scrollView()->SetVertical(viewHeight() - bottomMargin < cellheight * lines);
+    SetVerticalScrolling(viewHeight() - bottomMargin < cellheight * lines);
   } else {
     const float width = std::max(nominal.x, cellwidth * lines);
     PlaceContent({0.0f, 0.5f}, {width, rectTransform->rect().height});

@@ -26,10 +26,25 @@ void UEListContainerBase::AttachScrollView(engine::ScrollRect* view) {
   if (view == scrollView_.get() && listener_ != 0) return;
   Unsubscribe();
   scrollView_ = view;
+  turnedVerticalOff_ = false;
   if (!view) return;
-  horizontal_ = view->horizontal() && !view->vertical();
+  TakeDirection();
   listener_ = view->onValueChanged().AddListener(
       [this](engine::Vector2 position) { OnScrollChange(position); });
+}
+
+void UEListContainerBase::TakeDirection() {
+  engine::ScrollRect* view = scrollView();
+  if (!view) return;
+  if (view->vertical()) turnedVerticalOff_ = false;
+  horizontal_ = view->horizontal() && !view->vertical() && !turnedVerticalOff_;
+}
+
+void UEListContainerBase::SetVerticalScrolling(bool on) {
+  engine::ScrollRect* view = scrollView();
+  if (!view) return;
+  view->SetVertical(on);
+  turnedVerticalOff_ = !on;
 }
 
 void UEListContainerBase::Unsubscribe() {

@@ -39,9 +39,16 @@ class UEListContainerBase : public engine::Behaviour {
   engine::ScrollRect* scrollView() const { return scrollView_.get(); }
   // Follows this scroll view from now on (and no longer the previous one).
   void AttachScrollView(engine::ScrollRect* view);
-  // Whether the attached view lists its items across rather than down. Decided when the view is
-  // attached: a list that turns its own scrolling off must not change direction on a rebuild.
+  // Whether the attached view lists its items across rather than down: a view that scrolls
+  // only across. Read when the view is attached and again by TakeDirection.
   bool isHorizontal() const { return horizontal_; }
+  // Reads the direction from the view's settings as they are now (a list set up after its view
+  // was turned around follows it). Vertical scrolling that this list itself turned off, for a
+  // list shorter than its view, still counts as vertical: the list keeps its direction.
+  void TakeDirection();
+  // Turns the view's vertical scrolling on or off for the list's length, remembering that it
+  // did so.
+  void SetVerticalScrolling(bool on);
 
   // Destroys and detaches every child of the content, then takes the content's rectangle and
   // the scroll view's own rectangle (the viewport) afresh.
@@ -84,5 +91,6 @@ class UEListContainerBase : public engine::Behaviour {
   engine::Ref<engine::ScrollRect> scrollView_;
   int listener_ = 0;
   bool horizontal_ = false;
+  bool turnedVerticalOff_ = false;  // this list switched the view's vertical scrolling off
   engine::CoroutineHandle moveToTop_;
 };

@@ -172,6 +172,32 @@ TEST_F(ListTest, HorizontalListRunsAcross) {
   EXPECT_EQ(PositionOf(list->Items()[0].get()), (Vector2{200.0f, 0.0f}));
 }
 
+// The direction is the view's when the list is set up, not when it woke: a list added to a view
+// that is turned to run across afterwards lists across and leaves vertical scrolling off. A list
+// that switched vertical scrolling off itself (it is shorter than its view) stays vertical when
+// it is set up again.
+TEST_F(ListTest, DirectionIsTheViewsWhenTheListIsSetUp) {
+  auto nothing = [](int, UEListComponent*) {};
+  auto* across = MakeList<UEListContainer>({450, 200});  // wakes under a vertical view
+  scroll->SetVertical(false);
+  scroll->SetHorizontal(true);
+  across->InitListData(CellTemplate({100, 100}), 20, 2, 0.0f, scroll, nothing);
+  EXPECT_FLOAT_EQ(content->rect().width, 10 * 100.0f);
+  EXPECT_EQ(across->ItemCount(), 12);  // 2 × (ceil(4.5) + 1)
+  EXPECT_FALSE(scroll->vertical());
+  across->RefreshAll(30);
+  EXPECT_FLOAT_EQ(content->rect().width, 15 * 100.0f);
+  EXPECT_FALSE(scroll->vertical());
+
+  auto* down = MakeList<UEListContainer>({300, 450});
+  scroll->SetHorizontal(true);  // both ways: a vertical list
+  for (int setUp = 0; setUp < 2; ++setUp) {
+    down->InitListData(CellTemplate({100, 100}), 3, 3, 0.0f, scroll, nothing);
+    EXPECT_EQ(down->ItemCount(), 18) << "set up " << setUp + 1 << " times";  // 3 × (ceil(4.5) + 1)
+    EXPECT_FALSE(scroll->vertical()) << "one row does not scroll";
+  }
+}
+
 TEST_F(ListTest, CenterItemBringsARowToTheMiddle) {
   auto* list = MakeList<UEListContainer>({300, 450});
   list->InitListData(CellTemplate({100, 100}), 300, 3, 0.0f, scroll, [](int, UEListComponent*) {});
