@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/tweening/tweens.h"
 #include "game/app/run.h"
+#include "game/battle/battle_screen.h"
 #include "game/battle/game_data.h"
 #include "game/battle/object_pool_manager.h"
 #include "game/battle/unit_base.h"
@@ -15,13 +16,22 @@
 #include "game/battle/unit_group.h"
 #include "game/data/data_manager.h"
 #include "game/data/records/unit_card_data.h"
-#include "game/screens/game_ui.h"
-#include "game/screens/ready_ui.h"
-#include "game/screens/sound_manager.h"
 
 namespace {
 void PlaySound(SoundFX sfx) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(sfx);
+  if (BattleScreen* s = BattleScreen::Current()) s->PlayBattleSound(sfx);
+}
+
+void ShowCardRow(bool isShow) {
+  if (BattleScreen* s = BattleScreen::Current()) s->ShowCardRow(isShow);
+}
+
+// The result banner, or without a screen the same pause, then the call-back.
+void ShowResult(bool isVictory, std::function<void()> callBack) {
+  if (BattleScreen* s = BattleScreen::Current())
+    s->ShowWaveResult(isVictory, std::move(callBack));
+  else
+    Run::After(BattleScreen::RESULT_HOLD, std::move(callBack));
 }
 }  // namespace
 
@@ -50,8 +60,7 @@ void BattleController::ReadyGame() {
 }
 
 engine::Coroutine BattleController::ProcessReadyGame() {
-  ReadyUI* ready = GameUI::Ready();
-  if (ready) ready->ShowDay();
+  if (BattleScreen* screen = BattleScreen::Current()) screen->ShowDayBanner();
   GameData* gameData = GameData::Instance();
   SetAllyTeam(gameData ? gameData->GetUserUnitGroupData() : std::vector<UnitGroupData>{});
   SetEnemyTeam(gameData ? gameData->GetEnemyGroupData() : std::vector<UnitGroupData>{});
@@ -80,8 +89,8 @@ engine::Coroutine BattleController::ProcessReadyGame() {
   }
   for (UnitGroup* g : listUnitGroup) g->ChageStateUnit(eUnitState::Idle);
   co_await engine::WaitUntil{[] {
-    ReadyUI* r = GameUI::Ready();
-    return !r || r->ReadyComplete();
+    BattleScreen* screen = BattleScreen::Current();
+    return !screen || screen->DayShown();
   }};
   engine::Camera* cam = engine::Camera::main();
   if (cam) engine::Tweens::OrthographicSizeTo(cam, ZOOM_IN_SIZE, ZOOM_TIME).SetEase(engine::Ease::InCubic);
@@ -94,7 +103,7 @@ engine::Coroutine BattleController::ProcessReadyGame() {
 
 void BattleController::SetAllyTeam(std::vector<UnitGroupData> list) {
   SetTeam(std::move(list), eUnitTeamType::Ally);
-  GameUI::ShowHideIGCard(true);
+  ShowCardRow(true);
 }
 
 void BattleController::SetEnemyTeam(std::vector<UnitGroupData> list) {
@@ -132,14 +141,14 @@ void BattleController::CheckUnitDie() {
   if (battleState == eBattleState::End) return;
   if (listAlly.empty()) {
     battleState = eBattleState::End;
-    GameUI::ShowResult(false, [self = engine::Ref<BattleController>(this)] {
+    ShowResult(false, [self = engine::Ref<BattleController>(this)] {
       if (self) self->OnResultShown();
     });
   } else if (listEnemy.empty()) {
     battleState = eBattleState::End;
     if (DataManager* dm = DataManager::Instance()) dm->AddWave();
     PlaySound(SoundFX::sfx_wave_clear);
-    GameUI::ShowResult(true, [self = engine::Ref<BattleController>(this)] {
+    ShowResult(true, [self = engine::Ref<BattleController>(this)] {
       if (self) self->OnResultShown();
     });
   }
@@ -171,7 +180,7 @@ void BattleController::Clear() {
   listAlly.clear();
   listEnemy.clear();
   listUnitGroup.clear();
-  GameUI::ShowHideIGCard(false);
+  ShowCardRow(false);
 }
 
 UnitBase* BattleController::FindUnit(eUnitTeamType team, float x, float y) const {
@@ -215,8 +224,6 @@ void BattleController::Update() {
     for (UnitBase* u : g->ListUnit()) sum += u->Data()->hp;
     (g->Team() == eUnitTeamType::Ally ? ally : enemy) += sum;
   }
-  if (ReadyUI* ready = GameUI::Ready()) {
-    ready->ShowAllyGague(ally, allyMaxHp);
-    ready->ShowEnemyGague(enemy, enemyMaxHp);
-  }
+  if (BattleScreen* screen = BattleScreen::Current())
+    screen->ShowGauges(ally, allyMaxHp, enemy, enemyMaxHp);
 }

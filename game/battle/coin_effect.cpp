@@ -9,12 +9,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tweening/tweens.h"
 #include "game/app/game_util.h"
+#include "game/battle/battle_screen.h"
 #include "game/battle/object_pool_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/spec_data_manager.h"
-#include "game/screens/game_ui.h"
-#include "game/screens/sound_manager.h"
-#include "game/screens/top_menu.h"
 
 void CoinEffect::Awake() {
   if (trBody) picture_ = trBody->GetComponent<engine::SpriteRenderer>();
@@ -79,7 +77,8 @@ engine::Coroutine CoinEffect::Drop() {
   if (trShadow) trShadow->gameObject()->SetActive(false);
   engine::Tweens::MoveYTo(transform(), transform()->position().y + FLY_UP, FLY_UP_TIME);
   co_await engine::WaitForSeconds{FLY_UP_TIME};
-  engine::Transform* icon = GameUI::Top() ? GameUI::Top()->CoinIcon() : nullptr;
+  BattleScreen* screen = BattleScreen::Current();
+  engine::Transform* icon = screen ? screen->CoinTarget() : nullptr;
   engine::Vector3 to = icon ? icon->position() : transform()->position();
   engine::Tweens::MoveTo(transform(), to, FLY_TO_COUNTER_TIME).SetEase(engine::Ease::InCubic);
   co_await engine::WaitForSeconds{FLY_TO_COUNTER_TIME};
@@ -88,10 +87,9 @@ engine::Coroutine CoinEffect::Drop() {
 
 void CoinEffect::PayOut() {
   int64_t amount = CoinValue();
-  if (TopMenu* top = GameUI::Top())
-    top->AddCoin(amount);
-  else if (DataManager* dm = DataManager::Instance())
-    dm->AddCoin(amount);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(SoundFX::sfx_get_coin);
+  BattleScreen* screen = BattleScreen::Current();
+  if (!(screen && screen->PayCoin(amount)))
+    if (DataManager* dm = DataManager::Instance()) dm->AddCoin(amount);
+  if (screen) screen->PlayBattleSound(SoundFX::sfx_get_coin);
   if (ObjectPoolManager* pools = ObjectPoolManager::Instance()) pools->ReturnObjectToPool(gameObject());
 }

@@ -7,6 +7,7 @@
 #include "engine/physics2d/collider2d.h"
 #include "game/app/game_util.h"
 #include "game/battle/battle_controller.h"
+#include "game/battle/battle_screen.h"
 #include "game/battle/coin_effect.h"
 #include "game/battle/damage_text.h"
 #include "game/battle/detector.h"
@@ -17,8 +18,6 @@
 #include "game/battle/unit_ani_base.h"
 #include "game/battle/unit_body_base.h"
 #include "game/battle/unit_collision.h"
-#include "game/screens/game_ui.h"
-#include "game/screens/sound_manager.h"
 
 void UnitEvent::Subscribe(const void* owner, Handler handler) {
   for (auto& h : handlers_)
@@ -198,7 +197,7 @@ void UnitBase::StartAttack() {
   } else {
     Shot();
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayAttack();
+  if (BattleScreen* screen = BattleScreen::Current()) screen->PlayAttackSound();
 }
 
 void UnitBase::Launch(int poolType, engine::Vector3 aim) {
@@ -224,9 +223,11 @@ void UnitBase::Damage(int amount, bool isFlip, bool isFly) {
     if (detector) detector->ShowHideDetect(false);
   }
   if (ani) ani->FlashDamage();
-  if (engine::GameObject* go = FromPool(PoolObjectType::FX_DAMAGE_TEXT, GameUI::EffectPanel()))
+  BattleScreen* screen = BattleScreen::Current();
+  engine::Transform* layer = screen ? screen->EffectLayer() : nullptr;
+  if (engine::GameObject* go = FromPool(PoolObjectType::FX_DAMAGE_TEXT, layer))
     if (DamageText* text = go->GetComponent<DamageText>()) text->Show(trUnit->position(), amount, teamType);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayDamage();
+  if (screen) screen->PlayDamageSound();
 }
 
 void UnitBase::FlyDamage(engine::Vector2 velocity) {

@@ -164,3 +164,37 @@ void GameUI::Update() {
   DataManager* dm = DataManager::Instance();
   goShopNoti->SetActive(dm && (!dm->IsAdChest() || !dm->IsAdJewel()));
 }
+
+void GameUI::ShowDayBanner() {
+  if (readyUI) readyUI->ShowDay();
+}
+
+bool GameUI::DayShown() const { return !readyUI || readyUI->ReadyComplete(); }
+
+void GameUI::ShowGauges(float ally, float allyMax, float enemy, float enemyMax) {
+  if (!readyUI) return;
+  readyUI->ShowAllyGague(ally, allyMax);
+  readyUI->ShowEnemyGague(enemy, enemyMax);
+}
+
+engine::Transform* GameUI::CoinTarget() const { return topMenu ? topMenu->CoinIcon() : nullptr; }
+
+bool GameUI::PayCoin(int64_t amount) {
+  if (!topMenu) return false;
+  topMenu->AddCoin(amount);
+  return true;
+}
+
+engine::Transform* GameUI::EffectLayer() const { return rtEffectParent; }
+
+void GameUI::PlayBattleSound(SoundFX sfx) {
+  if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(sfx);
+}
+
+void GameUI::PlayAttackSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayAttack();
+}
+
+void GameUI::PlayDamageSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayDamage();
+}

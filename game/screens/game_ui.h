@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/app/game_object_singleton.h"
+#include "game/battle/battle_screen.h"
 
 namespace engine {
 class CanvasGroup;
@@ -18,11 +19,12 @@ class TopMenu;
 
 // The main screen laid over the battle: the top bar, the day banner and gauges, the row of
 // in-battle unit cards, the victory and defeat banners, the wave-reward bar, the speed button,
-// the badges and the layer the battle's effects are placed on.
-class GameUI : public GameObjectSingleton<GameUI> {
+// the badges and the layer the battle's effects are placed on. It is the battle's screen while it
+// is the instance.
+class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen {
  public:
   static constexpr float RESULT_POP_TIME = 0.5f;
-  static constexpr float RESULT_HOLD = 2.0f;
+  static constexpr float RESULT_HOLD = BattleScreen::RESULT_HOLD;
   static constexpr int DEFEAT_HINT_COUNT = 3;  // the hint comes after more defeats than this
   static constexpr int DEFEAT_HINT_LAST_WAVE = 100;
   static constexpr float FAST_PLAY_SCALE = 1.6f;
@@ -66,6 +68,23 @@ class GameUI : public GameObjectSingleton<GameUI> {
 
  protected:
   void Update() override;
+  void OnAttached() override { RegisterScreen(); }
+  void OnDetached() override { UnregisterScreen(); }
+
+  // BattleScreen
+  void ShowDayBanner() override;
+  bool DayShown() const override;
+  void ShowGauges(float ally, float allyMax, float enemy, float enemyMax) override;
+  void ShowCardRow(bool isShow) override { ShowHideIGCard(isShow); }
+  void ShowWaveResult(bool isVictory, std::function<void()> callBack) override {
+    Result(isVictory, std::move(callBack));
+  }
+  engine::Transform* CoinTarget() const override;
+  bool PayCoin(int64_t amount) override;
+  engine::Transform* EffectLayer() const override;
+  void PlayBattleSound(SoundFX sfx) override;
+  void PlayAttackSound() override;
+  void PlayDamageSound() override;
 
  private:
   void Result(bool isVictory, std::function<void()> callBack);

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "game/app/game_object_singleton.h"
-#include "game/screens/sound_enums.h"
+#include "game/app/sound_enums.h"
 
 // The game's one way to make a sound. It honours the music and effect volumes of the device's
 // settings, offers a silence mode in which effects play quietly, and hands everything to the

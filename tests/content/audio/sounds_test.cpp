@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/null_audio_backend.h"
-#include "game/screens/sound_enums.h"
+#include "game/app/sound_enums.h"
 #include "tests/support/fixtures.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/battle/battle_controller.h"
+#include "game/battle/battle_screen.h"
 #include "game/battle/unit_base.h"
 #include "game/battle/unit_group.h"
 #include "game/data/data_manager.h"
@@ -112,6 +113,24 @@ TEST_F(BattleControllerTest, DefeatReplaysTheSameWaveTwoSecondsLater) {
   // The new wave is built from the legion and the wave's enemy team.
   EXPECT_EQ(field.controller->listAlly.size(), 5u);
   EXPECT_EQ(field.controller->listEnemy.size(), 5u);
+}
+
+TEST_F(BattleControllerTest, WithoutAScreenTheWaveEndsAndTheNextReadiesAfterTheSameHold) {
+  engine::DestroyImmediate(field.ui->gameObject());
+  field.ui = nullptr;
+  ASSERT_EQ(BattleScreen::Current(), nullptr);
+  SetWave(7);
+  SetLegion({{20001, 1, 1, 1, 1}});
+  auto allies = Ally({Group(eUnitType::Guard, 2, {})});
+  Enemy({Group(eUnitType::Guard, 2, {5.0f, 0.0f, 0.0f})});
+  Play();
+  KillAll(allies);
+  EXPECT_EQ(field.controller->State(), eBattleState::End);
+  Frames(119);
+  EXPECT_EQ(field.controller->State(), eBattleState::End);
+  Frames(2);
+  EXPECT_EQ(field.controller->State(), eBattleState::Ready);
+  EXPECT_EQ(data->Wave(), 7);
 }
 
 TEST_F(BattleControllerTest, ReadyingMarchesTheEnemiesInThenZoomsAndStarts) {

@@ -62,6 +62,18 @@ TEST_F(EffectsTest, ACoinBouncesRestsThenFliesInAndPays) {
   EXPECT_EQ(GameUI::Top()->textCoin->text(), GameUtil::GetThousandCommaText(data->Coin()));
 }
 
+TEST_F(EffectsTest, WithoutAScreenACoinPaysThePlayerWhereItIs) {
+  engine::DestroyImmediate(field.ui->gameObject());
+  field.ui = nullptr;
+  SetWave(23);
+  int64_t before = data->Coin();
+  engine::GameObject* go = field.pools->GetObjectFromPool(PoolObjectType::FX_COIN_EFFECT, nullptr, -1);
+  go->GetComponent<CoinEffect>()->Show({1.0f, -1.0f, 0.0f});
+  ASSERT_TRUE(RunUntil([&] { return data->Coin() != before; }, 200));
+  EXPECT_EQ(data->Coin(), before + 180);
+  EXPECT_TRUE(go->GetComponent<PoolObject>()->isPooled);
+}
+
 TEST_F(EffectsTest, DamageNumbersAreRedOverEnemiesAndWhiteOverAllies) {
   UnitBase* enemy = Place(eUnitType::Guard, eUnitTeamType::Enemy, {1.0f, -1.0f, 0.0f});
   UnitBase* ally = Place(eUnitType::Guard, eUnitTeamType::Ally, {-1.0f, -1.0f, 0.0f});

@@ -82,6 +82,17 @@ TEST_F(GameUITest, ResultBannerCallsBackTwoSecondsLater) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(GameUITest, IsTheBattlesScreenOnlyWhileItIsTheInstance) {
+  EXPECT_EQ(BattleScreen::Current(), static_cast<BattleScreen*>(ui));
+  GameUI* second = Ui("SecondGameUI")->AddComponent<GameUI>();  // refused as the instance
+  EXPECT_EQ(BattleScreen::Current(), static_cast<BattleScreen*>(ui));
+  engine::DestroyImmediate(ui->gameObject());
+  EXPECT_EQ(GameUI::Instance(), nullptr);
+  EXPECT_EQ(BattleScreen::Current(), nullptr);
+  engine::DestroyImmediate(second->gameObject());
+  EXPECT_EQ(BattleScreen::Current(), nullptr);
+}
+
 TEST_F(GameUITest, DefeatHintAfterMoreThanThreeDefeatsBelowWaveOneHundred) {
   auto hints = [&] {
     int n = 0;
