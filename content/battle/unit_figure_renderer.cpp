@@ -196,242 +196,381 @@ struct Palette {
   Color outline;
 };
 
-// A two-legged fighter: legs, torso, head and arms, with the weapon and gear drawn by the type.
-void DrawBiped(Figure& f, eUnitType type, const Palette& c, const FigurePose& p) {
-  const float w = 0.11f * f.bulk();
-  const float hip = 0.42f;
-  const float shoulderY = 0.72f + 0.01f * p.breath;
-  const Vector2 shoulderF{0.03f, shoulderY};
-  const Vector2 shoulderB{-0.04f, shoulderY};
-  const float armLen = 0.27f;
-  const float legLen = 0.4f;
-  const bool bony = type == eUnitType::SkeletonWarrior;
-  const Color limb = bony ? c.skin : c.cloth;
-  const float limbR = bony ? 0.025f : 0.045f * std::sqrt(f.bulk());
+// The joints and colours that the parts of one two-legged figure share, in figure space.
+struct Rig {
+  const Palette& c;
+  const FigurePose& p;
+  bool bony;         // bare bones instead of cloth limbs
+  float w;           // half the torso's width
+  float hip;
+  float shoulderY;
+  float top;         // the top of the torso
+  float armLen;
+  float legLen;
+  float limbR;
+  float hr;          // head radius
+  Color limb;        // legs (and the back leg, shaded)
+  Color strike;      // a blade's metal, flashing white in the hit
+  Vector2 shoulderF;
+  Vector2 shoulderB;
+  Vector2 head;
+  Vector2 handF;     // the weapon hand
+  Vector2 held;      // the direction the weapon points
+};
 
-  // Back arm and leg, a shade darker.
-  Vector2 handB = shoulderB + Figure::Dir(p.armBack) * armLen;
-  f.Capsule(shoulderB, handB, limbR, Shade(bony ? c.skin : c.teamDark, 0.85f));
-  Vector2 footB = Vector2{-0.03f, hip} + Figure::Dir(p.legBack) * legLen;
-  f.Capsule({-0.03f, hip}, footB, limbR * 1.1f, Shade(limb, 0.8f));
+using Part = void (*)(Figure&, const Rig&);
+
+// One biped type: its head size, whether it is bones, and its parts from back to front.
+struct BipedLook {
+  eUnitType type = eUnitType::Guard;
+  float headRadius = 0.085f;
+  bool bony = false;
+  Part parts[10] = {};
+};
+
+// --- Body -------------------------------------------------------------------------------------
+
+// The far arm and leg, a shade darker.
+void BackLimbs(Figure& f, const Rig& r) {
+  const Palette& c = r.c;
+  Vector2 handB = r.shoulderB + Figure::Dir(r.p.armBack) * r.armLen;
+  f.Capsule(r.shoulderB, handB, r.limbR, Shade(r.bony ? c.skin : c.teamDark, 0.85f));
+  Vector2 footB = Vector2{-0.03f, r.hip} + Figure::Dir(r.p.legBack) * r.legLen;
+  f.Capsule({-0.03f, r.hip}, footB, r.limbR * 1.1f, Shade(r.limb, 0.8f));
   f.Ellipse(footB + Vector2{0.03f, 0.0f}, {0.05f, 0.025f}, Shade(c.outline, 1.4f));
+}
 
-  // Gear on the back.
-  if (type == eUnitType::Archor) {
-    f.Quad({-0.16f, 0.5f}, {-0.09f, 0.48f}, {-0.03f, 0.82f}, {-0.1f, 0.84f}, Shade(c.cloth, 0.8f));
-    for (int i = 0; i < 3; ++i) {
-      float x = -0.07f + 0.025f * static_cast<float>(i);
-      f.Capsule({x, 0.82f}, {x + 0.02f, 0.9f}, 0.008f, c.accent);
-    }
-  }
-  if (type == eUnitType::Knight || type == eUnitType::DarkHunter) {
-    Color cape = type == eUnitType::Knight ? c.team : Shade(c.cloth, 0.8f);
-    float sway = 0.03f * p.breath + (p.kind == FigurePose::Kind::Walk ? 0.05f : 0.0f);
-    f.Poly({{-0.04f, shoulderY + 0.02f}, {0.05f, shoulderY}, {-0.1f - sway, 0.18f}, {-0.22f - sway, 0.22f}}, cape);
-  }
+void FrontLeg(Figure& f, const Rig& r) {
+  Vector2 footF = Vector2{0.03f, r.hip} + Figure::Dir(r.p.legFront) * r.legLen;
+  f.Capsule({0.03f, r.hip}, footF, r.limbR * 1.1f, r.limb);
+  f.Ellipse(footF + Vector2{0.035f, 0.0f}, {0.055f, 0.027f}, r.c.outline);
+}
 
-  // Torso.
-  float top = shoulderY + 0.04f;
-  Color tunic = c.team;
-  if (type == eUnitType::Knight || type == eUnitType::OrcChampion) tunic = c.metal;
-  if (type == eUnitType::DarkHunter || type == eUnitType::Assassin) tunic = c.cloth;
-  if (bony) {
-    // A spine and ribs instead of a tunic.
-    f.Capsule({0.0f, hip}, {0.0f, top}, 0.02f, c.skin);
-    for (int i = 0; i < 4; ++i) {
-      float y = hip + 0.1f + 0.055f * static_cast<float>(i);
-      f.Capsule({-0.07f, y}, {0.07f, y + 0.01f}, 0.012f, c.skin);
-    }
-    f.Quad({-0.08f, hip - 0.04f}, {0.08f, hip - 0.04f}, {0.07f, hip + 0.04f}, {-0.07f, hip + 0.04f}, c.team);
-  } else {
-    f.Quad({-w, hip - 0.03f}, {w, hip - 0.03f}, {w * 1.05f, top}, {-w * 1.05f, top}, tunic);
-    f.Quad({-w, hip - 0.03f}, {w, hip - 0.03f}, {w * 0.95f, hip + 0.05f}, {-w * 0.95f, hip + 0.05f}, Shade(c.cloth, 0.6f));
-    if (type == eUnitType::Knight || type == eUnitType::OrcChampion) {
-      // A team-coloured tabard over the armour.
-      f.Quad({-w * 0.55f, hip - 0.02f}, {w * 0.55f, hip - 0.02f}, {w * 0.55f, top - 0.04f}, {-w * 0.55f, top - 0.04f}, c.team);
-      f.Circle({-w * 0.9f, top - 0.02f}, 0.06f * f.bulk(), Shade(c.metal, 0.9f));
-      f.Circle({w * 0.9f, top - 0.02f}, 0.06f * f.bulk(), c.metal);
-    }
-    if (type == eUnitType::DarkHunter || type == eUnitType::Assassin)
-      f.Quad({-w * 0.9f, top - 0.1f}, {w * 0.9f, top - 0.1f}, {w, top - 0.04f}, {-w, top - 0.04f}, c.team);
-    if (type == eUnitType::OrcWarrior)
-      f.Capsule({-w, top - 0.02f}, {w * 0.6f, hip + 0.02f}, 0.02f, c.cloth);  // a strap
-  }
+// The weapon arm, drawn over the weapon's grip.
+void FrontArm(Figure& f, const Rig& r) {
+  f.Capsule(r.shoulderF, r.handF, r.limbR, r.bony ? r.c.skin : r.c.team);
+  f.Circle(r.handF, r.limbR * 1.15f, r.c.skin);
+}
 
-  // Front leg.
-  Vector2 footF = Vector2{0.03f, hip} + Figure::Dir(p.legFront) * legLen;
-  f.Capsule({0.03f, hip}, footF, limbR * 1.1f, limb);
-  f.Ellipse(footF + Vector2{0.035f, 0.0f}, {0.055f, 0.027f}, c.outline);
+void Tunic(Figure& f, const Rig& r, Color cloth) {
+  float w = r.w;
+  f.Quad({-w, r.hip - 0.03f}, {w, r.hip - 0.03f}, {w * 1.05f, r.top}, {-w * 1.05f, r.top}, cloth);
+  f.Quad({-w, r.hip - 0.03f}, {w, r.hip - 0.03f}, {w * 0.95f, r.hip + 0.05f}, {-w * 0.95f, r.hip + 0.05f},
+         Shade(r.c.cloth, 0.6f));
+}
+void TeamTunic(Figure& f, const Rig& r) { Tunic(f, r, r.c.team); }
+void ArmourTunic(Figure& f, const Rig& r) { Tunic(f, r, r.c.metal); }
+void ClothTunic(Figure& f, const Rig& r) { Tunic(f, r, r.c.cloth); }
 
-  // Head and headgear.
-  Vector2 head{0.01f + 0.02f * std::sin(p.headTilt * engine::Mathf::Deg2Rad), top + 0.1f};
-  float hr = type == eUnitType::OrcChampion || type == eUnitType::OrcWarrior ? 0.095f : 0.085f;
-  switch (type) {
-    case eUnitType::Guard:
-      f.Circle(head, hr, c.skin);
-      f.Poly({{head.x - hr * 1.1f, head.y}, {head.x + hr * 1.1f, head.y}, {head.x + hr * 0.8f, head.y + hr * 0.9f},
-              {head.x - hr * 0.8f, head.y + hr * 0.9f}}, c.metal);
-      f.Capsule({head.x - hr * 1.2f, head.y}, {head.x + hr * 1.2f, head.y}, 0.015f, Shade(c.metal, 0.8f));
-      break;
-    case eUnitType::Archor:
-      f.Circle(head, hr, c.skin);
-      f.Poly({{head.x - hr * 1.15f, head.y - hr * 0.2f}, {head.x + hr * 0.4f, head.y + hr * 1.0f},
-              {head.x - hr * 0.2f, head.y + hr * 1.7f}, {head.x - hr * 1.3f, head.y + hr * 0.6f}}, c.team);
-      f.Capsule({head.x - hr * 0.2f, head.y + hr * 1.6f}, {head.x - hr * 0.9f, head.y + hr * 2.1f}, 0.01f, c.accent);
-      break;
-    case eUnitType::Knight:
-      f.Circle(head, hr * 1.05f, c.metal);
-      f.Quad({head.x + hr * 0.1f, head.y - 0.01f}, {head.x + hr * 1.05f, head.y - 0.01f},
-             {head.x + hr * 1.05f, head.y + 0.015f}, {head.x + hr * 0.1f, head.y + 0.015f}, c.outline);
-      f.Poly({{head.x - hr * 0.2f, head.y + hr}, {head.x + hr * 0.2f, head.y + hr * 1.05f},
-              {head.x - hr * 0.7f, head.y + hr * 2.0f}, {head.x - hr * 1.1f, head.y + hr * 1.6f}}, c.team);
-      break;
-    case eUnitType::Spear:
-      f.Circle(head, hr, c.skin);
-      f.Poly({{head.x - hr * 1.5f, head.y + hr * 0.5f}, {head.x + hr * 1.5f, head.y + hr * 0.5f},
-              {head.x, head.y + hr * 1.7f}}, c.accent);
-      f.Capsule({head.x - hr * 1.4f, head.y + hr * 0.5f}, {head.x + hr * 1.4f, head.y + hr * 0.5f}, 0.012f, c.team);
-      break;
-    case eUnitType::DarkHunter:
-      f.Poly({{head.x - hr * 1.2f, head.y - hr}, {head.x + hr * 1.1f, head.y - hr},
-              {head.x + hr * 0.9f, head.y + hr * 0.9f}, {head.x - hr * 0.3f, head.y + hr * 1.5f},
-              {head.x - hr * 1.2f, head.y + hr * 0.6f}}, Shade(c.cloth, 1.2f));
-      f.Circle({head.x + hr * 0.15f, head.y}, hr * 0.72f, Shade(c.outline, 0.8f));
-      f.Circle({head.x + hr * 0.45f, head.y + 0.01f}, 0.016f, c.accent);
-      f.Circle({head.x + hr * 0.05f, head.y + 0.01f}, 0.016f, c.accent);
-      break;
-    case eUnitType::OrcWarrior:
-    case eUnitType::OrcChampion: {
-      f.Circle(head, hr, c.skin);
-      f.Circle({head.x + hr * 0.55f, head.y + hr * 0.2f}, 0.016f, Color::FromHex(0xFFE14D));
-      f.Poly({{head.x + hr * 0.5f, head.y - hr * 0.55f}, {head.x + hr * 0.75f, head.y - hr * 0.5f},
-              {head.x + hr * 0.62f, head.y - hr * 0.05f}}, Color::FromHex(0xF5F0DC));
-      if (type == eUnitType::OrcChampion) {
-        f.Poly({{head.x - hr * 1.05f, head.y + hr * 0.1f}, {head.x + hr * 1.05f, head.y + hr * 0.1f},
-                {head.x + hr * 0.8f, head.y + hr * 1.0f}, {head.x - hr * 0.8f, head.y + hr * 1.0f}}, c.metal);
-        f.Poly({{head.x - hr * 0.8f, head.y + hr * 0.8f}, {head.x - hr * 0.45f, head.y + hr * 0.95f},
-                {head.x - hr * 1.4f, head.y + hr * 1.9f}}, Color::FromHex(0xF5F0DC));
-        f.Poly({{head.x + hr * 0.45f, head.y + hr * 0.95f}, {head.x + hr * 0.8f, head.y + hr * 0.8f},
-                {head.x + hr * 1.3f, head.y + hr * 1.9f}}, Color::FromHex(0xF5F0DC));
-      } else {
-        f.Poly({{head.x - hr * 1.0f, head.y + hr * 0.3f}, {head.x + hr * 0.3f, head.y + hr * 0.9f},
-                {head.x - hr * 0.6f, head.y + hr * 1.3f}}, c.team);
-      }
-      break;
-    }
-    case eUnitType::SkeletonWarrior:
-      f.Circle(head, hr, c.skin);
-      f.Circle({head.x + hr * 0.45f, head.y + 0.01f}, 0.022f, c.outline);
-      f.Circle({head.x + hr * 0.02f, head.y + 0.01f}, 0.022f, c.outline);
-      f.Quad({head.x + hr * 0.05f, head.y - hr * 0.75f}, {head.x + hr * 0.75f, head.y - hr * 0.75f},
-             {head.x + hr * 0.75f, head.y - hr * 0.45f}, {head.x + hr * 0.05f, head.y - hr * 0.45f}, Shade(c.skin, 0.8f));
-      f.Capsule({head.x - hr, head.y + hr * 0.55f}, {head.x + hr * 0.6f, head.y + hr * 0.85f}, 0.02f, c.metal);
-      break;
-    case eUnitType::Assassin:
-      f.Circle(head, hr, c.cloth);
-      f.Quad({head.x - hr * 0.3f, head.y - 0.005f}, {head.x + hr, head.y - 0.005f},
-             {head.x + hr, head.y + hr * 0.35f}, {head.x - hr * 0.3f, head.y + hr * 0.35f}, c.skin);
-      f.Circle({head.x + hr * 0.6f, head.y + hr * 0.17f}, 0.013f, c.outline);
-      f.Capsule({head.x - hr * 0.6f, head.y - hr * 0.3f}, {head.x - hr * 1.8f, head.y - hr * 0.6f + 0.03f * p.breath}, 0.02f, c.team);
-      break;
-    default:
-      f.Circle(head, hr, c.skin);
-      break;
+// A spine and ribs instead of a tunic.
+void Ribcage(Figure& f, const Rig& r) {
+  const Palette& c = r.c;
+  f.Capsule({0.0f, r.hip}, {0.0f, r.top}, 0.02f, c.skin);
+  for (int i = 0; i < 4; ++i) {
+    float y = r.hip + 0.1f + 0.055f * static_cast<float>(i);
+    f.Capsule({-0.07f, y}, {0.07f, y + 0.01f}, 0.012f, c.skin);
   }
+  f.Quad({-0.08f, r.hip - 0.04f}, {0.08f, r.hip - 0.04f}, {0.07f, r.hip + 0.04f}, {-0.07f, r.hip + 0.04f}, c.team);
+}
 
-  // Front arm with the weapon.
-  Vector2 handF = shoulderF + Figure::Dir(p.armFront) * armLen;
-  Vector2 held = Figure::Held(p.armFront);
-  Color strike = Mix(c.metal, Color::white(), 0.6f * p.strike);
-  switch (type) {
-    case eUnitType::Guard: {
-      f.Capsule(handF, handF + held * 0.3f, 0.02f, strike);
-      f.Capsule(handF - held * 0.02f + Vector2{-held.y, held.x} * 0.05f,
-                handF - held * 0.02f - Vector2{-held.y, held.x} * 0.05f, 0.015f, c.accent);
-      break;
-    }
-    case eUnitType::Knight:
-      f.Capsule(handF, handF + held * 0.42f, 0.024f, strike);
-      f.Capsule(handF + Vector2{-held.y, held.x} * 0.06f, handF - Vector2{-held.y, held.x} * 0.06f, 0.016f, c.accent);
-      break;
-    case eUnitType::SkeletonWarrior:
-      f.Capsule(handF, handF + held * 0.3f, 0.018f, Mix(c.metal, Color::white(), 0.5f * p.strike));
-      break;
-    case eUnitType::Spear: {
-      Vector2 fwd{1.0f, 0.08f};
-      Vector2 grip = handF + fwd * (0.15f * p.weaponReach);
-      f.Capsule(grip - fwd * 0.28f, grip + fwd * 0.42f, 0.014f, Color::FromHex(0x8B5A2B));
-      f.Poly({grip + fwd * 0.40f + Vector2{0.0f, 0.035f}, grip + fwd * 0.40f - Vector2{0.0f, 0.035f},
-              grip + fwd * 0.54f}, strike);
-      break;
-    }
-    case eUnitType::OrcWarrior: {
-      Vector2 end = handF + held * 0.34f;
-      f.Capsule(handF - held * 0.04f, end, 0.02f, Color::FromHex(0x6B4423));
-      Vector2 n{-held.y, held.x};
-      f.Poly({end - held * 0.12f, end + n * 0.02f, end + n * 0.12f - held * 0.02f, end + n * 0.1f - held * 0.16f}, strike);
-      f.Poly({end - held * 0.12f, end - n * 0.02f, end - n * 0.12f - held * 0.02f, end - n * 0.1f - held * 0.16f}, strike);
-      break;
-    }
-    case eUnitType::OrcChampion: {
-      Vector2 end = handF + held * 0.42f;
-      Vector2 n{-held.y, held.x};
-      f.Capsule(handF - held * 0.05f, end, 0.022f, Color::FromHex(0x5A3A1E));
-      f.Quad(end - n * 0.1f - held * 0.06f, end + n * 0.1f - held * 0.06f, end + n * 0.1f + held * 0.08f,
-             end - n * 0.1f + held * 0.08f, Mix(Shade(c.metal, 0.8f), Color::white(), 0.5f * p.strike));
-      f.Capsule(end - n * 0.1f, end + n * 0.1f, 0.012f, c.accent);
-      break;
-    }
-    case eUnitType::Assassin: {
-      f.Capsule(handF, handF + held * 0.16f, 0.013f, strike);
-      Vector2 handB2 = shoulderB + Figure::Dir(p.armBack + 20.0f) * armLen;
-      f.Capsule(handB2, handB2 + Figure::Held(p.armBack + 20.0f) * 0.14f, 0.012f, Shade(c.metal, 0.8f));
-      break;
-    }
-    case eUnitType::Archor: {
-      // The bow across the front hand; the string drawn back by the other hand.
-      Vector2 up{-held.y, held.x};
-      Vector2 tipA = handF + up * 0.2f - held * 0.02f;
-      Vector2 tipB = handF - up * 0.2f - held * 0.02f;
-      Vector2 bend = handF + held * 0.06f;
-      f.Capsule(tipA, bend, 0.013f, Color::FromHex(0x8B5A2B));
-      f.Capsule(bend, tipB, 0.013f, Color::FromHex(0x8B5A2B));
-      Vector2 nock = handF - held * (0.05f + 0.18f * p.weaponReach);
-      f.Capsule(tipA, nock, 0.004f, Color::FromHex(0xEDEDED));
-      f.Capsule(nock, tipB, 0.004f, Color::FromHex(0xEDEDED));
-      if (p.weaponReach > 0.05f) f.Capsule(nock, handF + held * 0.12f, 0.007f, c.accent);
-      break;
-    }
-    case eUnitType::DarkHunter: {
-      // A crossbow held level.
-      Vector2 fwd{1.0f, 0.0f};
-      Vector2 grip = handF;
-      f.Capsule(grip - fwd * 0.1f, grip + fwd * 0.2f, 0.02f, Color::FromHex(0x3A2A20));
-      f.Capsule(grip + fwd * 0.15f + Vector2{0.0f, 0.12f}, grip + fwd * 0.19f, 0.011f, c.accent);
-      f.Capsule(grip + fwd * 0.15f - Vector2{0.0f, 0.12f}, grip + fwd * 0.19f, 0.011f, c.accent);
-      f.Capsule(grip + fwd * 0.15f + Vector2{0.0f, 0.12f}, grip - fwd * (0.02f + 0.06f * p.weaponReach), 0.004f, c.accent);
-      f.Capsule(grip + fwd * 0.15f - Vector2{0.0f, 0.12f}, grip - fwd * (0.02f + 0.06f * p.weaponReach), 0.004f, c.accent);
-      break;
-    }
-    default:
-      break;
-  }
-  f.Capsule(shoulderF, handF, limbR, bony ? c.skin : c.team);
-  f.Circle(handF, limbR * 1.15f, c.skin);
+// A team-coloured tabard over the armour, with shoulder plates.
+void Tabard(Figure& f, const Rig& r) {
+  const Palette& c = r.c;
+  float w = r.w;
+  f.Quad({-w * 0.55f, r.hip - 0.02f}, {w * 0.55f, r.hip - 0.02f}, {w * 0.55f, r.top - 0.04f},
+         {-w * 0.55f, r.top - 0.04f}, c.team);
+  f.Circle({-w * 0.9f, r.top - 0.02f}, 0.06f * f.bulk(), Shade(c.metal, 0.9f));
+  f.Circle({w * 0.9f, r.top - 0.02f}, 0.06f * f.bulk(), c.metal);
+}
 
-  // The guard's and the skeleton's shields go in front of everything.
-  if (type == eUnitType::Guard) {
-    Vector2 s = shoulderB + Figure::Dir(p.armBack * 0.5f + 30.0f) * 0.16f + Vector2{0.1f, -0.04f};
-    f.Quad(s + Vector2{-0.07f, -0.14f}, s + Vector2{0.07f, -0.12f}, s + Vector2{0.07f, 0.12f}, s + Vector2{-0.07f, 0.14f}, c.team);
-    f.Quad(s + Vector2{-0.015f, -0.12f}, s + Vector2{0.015f, -0.12f}, s + Vector2{0.015f, 0.12f}, s + Vector2{-0.015f, 0.12f}, c.accent);
-    f.Quad(s + Vector2{-0.065f, -0.015f}, s + Vector2{0.065f, -0.015f}, s + Vector2{0.065f, 0.015f}, s + Vector2{-0.065f, 0.015f}, c.accent);
+// A team-coloured band across the chest.
+void Sash(Figure& f, const Rig& r) {
+  float w = r.w;
+  f.Quad({-w * 0.9f, r.top - 0.1f}, {w * 0.9f, r.top - 0.1f}, {w, r.top - 0.04f}, {-w, r.top - 0.04f}, r.c.team);
+}
+
+void Strap(Figure& f, const Rig& r) { f.Capsule({-r.w, r.top - 0.02f}, {r.w * 0.6f, r.hip + 0.02f}, 0.02f, r.c.cloth); }
+
+// --- Gear on the back -------------------------------------------------------------------------
+
+void Quiver(Figure& f, const Rig& r) {
+  f.Quad({-0.16f, 0.5f}, {-0.09f, 0.48f}, {-0.03f, 0.82f}, {-0.1f, 0.84f}, Shade(r.c.cloth, 0.8f));
+  for (int i = 0; i < 3; ++i) {
+    float x = -0.07f + 0.025f * static_cast<float>(i);
+    f.Capsule({x, 0.82f}, {x + 0.02f, 0.9f}, 0.008f, r.c.accent);
   }
-  if (type == eUnitType::SkeletonWarrior) {
-    Vector2 s = shoulderB + Figure::Dir(p.armBack * 0.5f + 25.0f) * 0.17f + Vector2{0.09f, 0.0f};
-    f.Circle(s, 0.085f, Shade(c.metal, 0.9f));
-    f.Circle(s, 0.06f, c.team);
-    f.Circle(s, 0.02f, c.metal);
-  }
+}
+
+void Cape(Figure& f, const Rig& r, Color cape) {
+  float sway = 0.03f * r.p.breath + (r.p.kind == FigurePose::Kind::Walk ? 0.05f : 0.0f);
+  f.Poly({{-0.04f, r.shoulderY + 0.02f}, {0.05f, r.shoulderY}, {-0.1f - sway, 0.18f}, {-0.22f - sway, 0.22f}}, cape);
+}
+void TeamCape(Figure& f, const Rig& r) { Cape(f, r, r.c.team); }
+void DarkCape(Figure& f, const Rig& r) { Cape(f, r, Shade(r.c.cloth, 0.8f)); }
+
+// --- Heads and headgear -----------------------------------------------------------------------
+
+void Face(Figure& f, const Rig& r) { f.Circle(r.head, r.hr, r.c.skin); }
+
+void GuardHelmet(Figure& f, const Rig& r) {
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Poly({{h.x - hr * 1.1f, h.y}, {h.x + hr * 1.1f, h.y}, {h.x + hr * 0.8f, h.y + hr * 0.9f},
+          {h.x - hr * 0.8f, h.y + hr * 0.9f}}, r.c.metal);
+  f.Capsule({h.x - hr * 1.2f, h.y}, {h.x + hr * 1.2f, h.y}, 0.015f, Shade(r.c.metal, 0.8f));
+}
+
+void FeatheredHood(Figure& f, const Rig& r) {
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Poly({{h.x - hr * 1.15f, h.y - hr * 0.2f}, {h.x + hr * 0.4f, h.y + hr * 1.0f},
+          {h.x - hr * 0.2f, h.y + hr * 1.7f}, {h.x - hr * 1.3f, h.y + hr * 0.6f}}, r.c.team);
+  f.Capsule({h.x - hr * 0.2f, h.y + hr * 1.6f}, {h.x - hr * 0.9f, h.y + hr * 2.1f}, 0.01f, r.c.accent);
+}
+
+// A closed helm with a visor slit and a plume.
+void KnightHelm(Figure& f, const Rig& r) {
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Circle(h, hr * 1.05f, r.c.metal);
+  f.Quad({h.x + hr * 0.1f, h.y - 0.01f}, {h.x + hr * 1.05f, h.y - 0.01f}, {h.x + hr * 1.05f, h.y + 0.015f},
+         {h.x + hr * 0.1f, h.y + 0.015f}, r.c.outline);
+  f.Poly({{h.x - hr * 0.2f, h.y + hr}, {h.x + hr * 0.2f, h.y + hr * 1.05f}, {h.x - hr * 0.7f, h.y + hr * 2.0f},
+          {h.x - hr * 1.1f, h.y + hr * 1.6f}}, r.c.team);
+}
+
+void ConicalHat(Figure& f, const Rig& r) {
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Poly({{h.x - hr * 1.5f, h.y + hr * 0.5f}, {h.x + hr * 1.5f, h.y + hr * 0.5f}, {h.x, h.y + hr * 1.7f}}, r.c.accent);
+  f.Capsule({h.x - hr * 1.4f, h.y + hr * 0.5f}, {h.x + hr * 1.4f, h.y + hr * 0.5f}, 0.012f, r.c.team);
+}
+
+// A deep hood with glowing eyes in the dark.
+void ShadowHood(Figure& f, const Rig& r) {
+  const Palette& c = r.c;
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Poly({{h.x - hr * 1.2f, h.y - hr}, {h.x + hr * 1.1f, h.y - hr}, {h.x + hr * 0.9f, h.y + hr * 0.9f},
+          {h.x - hr * 0.3f, h.y + hr * 1.5f}, {h.x - hr * 1.2f, h.y + hr * 0.6f}}, Shade(c.cloth, 1.2f));
+  f.Circle({h.x + hr * 0.15f, h.y}, hr * 0.72f, Shade(c.outline, 0.8f));
+  f.Circle({h.x + hr * 0.45f, h.y + 0.01f}, 0.016f, c.accent);
+  f.Circle({h.x + hr * 0.05f, h.y + 0.01f}, 0.016f, c.accent);
+}
+
+// A yellow eye and a tusk.
+void OrcFace(Figure& f, const Rig& r) {
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Circle({h.x + hr * 0.55f, h.y + hr * 0.2f}, 0.016f, Color::FromHex(0xFFE14D));
+  f.Poly({{h.x + hr * 0.5f, h.y - hr * 0.55f}, {h.x + hr * 0.75f, h.y - hr * 0.5f}, {h.x + hr * 0.62f, h.y - hr * 0.05f}},
+         Color::FromHex(0xF5F0DC));
+}
+
+void Headband(Figure& f, const Rig& r) {
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Poly({{h.x - hr * 1.0f, h.y + hr * 0.3f}, {h.x + hr * 0.3f, h.y + hr * 0.9f}, {h.x - hr * 0.6f, h.y + hr * 1.3f}},
+         r.c.team);
+}
+
+void HornedHelm(Figure& f, const Rig& r) {
+  Vector2 h = r.head;
+  float hr = r.hr;
+  Color horn = Color::FromHex(0xF5F0DC);
+  f.Poly({{h.x - hr * 1.05f, h.y + hr * 0.1f}, {h.x + hr * 1.05f, h.y + hr * 0.1f}, {h.x + hr * 0.8f, h.y + hr * 1.0f},
+          {h.x - hr * 0.8f, h.y + hr * 1.0f}}, r.c.metal);
+  f.Poly({{h.x - hr * 0.8f, h.y + hr * 0.8f}, {h.x - hr * 0.45f, h.y + hr * 0.95f}, {h.x - hr * 1.4f, h.y + hr * 1.9f}}, horn);
+  f.Poly({{h.x + hr * 0.45f, h.y + hr * 0.95f}, {h.x + hr * 0.8f, h.y + hr * 0.8f}, {h.x + hr * 1.3f, h.y + hr * 1.9f}}, horn);
+}
+
+// Eye sockets, a jaw and a rusty band.
+void Skull(Figure& f, const Rig& r) {
+  const Palette& c = r.c;
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Circle({h.x + hr * 0.45f, h.y + 0.01f}, 0.022f, c.outline);
+  f.Circle({h.x + hr * 0.02f, h.y + 0.01f}, 0.022f, c.outline);
+  f.Quad({h.x + hr * 0.05f, h.y - hr * 0.75f}, {h.x + hr * 0.75f, h.y - hr * 0.75f}, {h.x + hr * 0.75f, h.y - hr * 0.45f},
+         {h.x + hr * 0.05f, h.y - hr * 0.45f}, Shade(c.skin, 0.8f));
+  f.Capsule({h.x - hr, h.y + hr * 0.55f}, {h.x + hr * 0.6f, h.y + hr * 0.85f}, 0.02f, c.metal);
+}
+
+// A wrapped head showing only the eyes, its tail flying behind.
+void Mask(Figure& f, const Rig& r) {
+  const Palette& c = r.c;
+  Vector2 h = r.head;
+  float hr = r.hr;
+  f.Circle(h, hr, c.cloth);
+  f.Quad({h.x - hr * 0.3f, h.y - 0.005f}, {h.x + hr, h.y - 0.005f}, {h.x + hr, h.y + hr * 0.35f},
+         {h.x - hr * 0.3f, h.y + hr * 0.35f}, c.skin);
+  f.Circle({h.x + hr * 0.6f, h.y + hr * 0.17f}, 0.013f, c.outline);
+  f.Capsule({h.x - hr * 0.6f, h.y - hr * 0.3f}, {h.x - hr * 1.8f, h.y - hr * 0.6f + 0.03f * r.p.breath}, 0.02f, c.team);
+}
+
+// --- Weapons, in the front hand ---------------------------------------------------------------
+
+void Sword(Figure& f, const Rig& r) {
+  Vector2 across{-r.held.y, r.held.x};
+  f.Capsule(r.handF, r.handF + r.held * 0.3f, 0.02f, r.strike);
+  f.Capsule(r.handF - r.held * 0.02f + across * 0.05f, r.handF - r.held * 0.02f - across * 0.05f, 0.015f, r.c.accent);
+}
+
+void LongSword(Figure& f, const Rig& r) {
+  Vector2 across{-r.held.y, r.held.x};
+  f.Capsule(r.handF, r.handF + r.held * 0.42f, 0.024f, r.strike);
+  f.Capsule(r.handF + across * 0.06f, r.handF - across * 0.06f, 0.016f, r.c.accent);
+}
+
+void RustyBlade(Figure& f, const Rig& r) {
+  f.Capsule(r.handF, r.handF + r.held * 0.3f, 0.018f, Mix(r.c.metal, Color::white(), 0.5f * r.p.strike));
+}
+
+// Held level and driven forward by the thrust.
+void Spear(Figure& f, const Rig& r) {
+  Vector2 fwd{1.0f, 0.08f};
+  Vector2 grip = r.handF + fwd * (0.15f * r.p.weaponReach);
+  f.Capsule(grip - fwd * 0.28f, grip + fwd * 0.42f, 0.014f, Color::FromHex(0x8B5A2B));
+  f.Poly({grip + fwd * 0.40f + Vector2{0.0f, 0.035f}, grip + fwd * 0.40f - Vector2{0.0f, 0.035f}, grip + fwd * 0.54f},
+         r.strike);
+}
+
+void DoubleAxe(Figure& f, const Rig& r) {
+  Vector2 held = r.held;
+  Vector2 end = r.handF + held * 0.34f;
+  Vector2 n{-held.y, held.x};
+  f.Capsule(r.handF - held * 0.04f, end, 0.02f, Color::FromHex(0x6B4423));
+  f.Poly({end - held * 0.12f, end + n * 0.02f, end + n * 0.12f - held * 0.02f, end + n * 0.1f - held * 0.16f}, r.strike);
+  f.Poly({end - held * 0.12f, end - n * 0.02f, end - n * 0.12f - held * 0.02f, end - n * 0.1f - held * 0.16f}, r.strike);
+}
+
+void Warhammer(Figure& f, const Rig& r) {
+  Vector2 held = r.held;
+  Vector2 end = r.handF + held * 0.42f;
+  Vector2 n{-held.y, held.x};
+  f.Capsule(r.handF - held * 0.05f, end, 0.022f, Color::FromHex(0x5A3A1E));
+  f.Quad(end - n * 0.1f - held * 0.06f, end + n * 0.1f - held * 0.06f, end + n * 0.1f + held * 0.08f,
+         end - n * 0.1f + held * 0.08f, Mix(Shade(r.c.metal, 0.8f), Color::white(), 0.5f * r.p.strike));
+  f.Capsule(end - n * 0.1f, end + n * 0.1f, 0.012f, r.c.accent);
+}
+
+// A dagger in each hand.
+void Daggers(Figure& f, const Rig& r) {
+  f.Capsule(r.handF, r.handF + r.held * 0.16f, 0.013f, r.strike);
+  float back = r.p.armBack + 20.0f;
+  Vector2 handB = r.shoulderB + Figure::Dir(back) * r.armLen;
+  f.Capsule(handB, handB + Figure::Held(back) * 0.14f, 0.012f, Shade(r.c.metal, 0.8f));
+}
+
+// The bow across the front hand; the string drawn back by the other hand.
+void Bow(Figure& f, const Rig& r) {
+  Vector2 handF = r.handF;
+  Vector2 held = r.held;
+  Vector2 up{-held.y, held.x};
+  Vector2 tipA = handF + up * 0.2f - held * 0.02f;
+  Vector2 tipB = handF - up * 0.2f - held * 0.02f;
+  Vector2 bend = handF + held * 0.06f;
+  f.Capsule(tipA, bend, 0.013f, Color::FromHex(0x8B5A2B));
+  f.Capsule(bend, tipB, 0.013f, Color::FromHex(0x8B5A2B));
+  Vector2 nock = handF - held * (0.05f + 0.18f * r.p.weaponReach);
+  f.Capsule(tipA, nock, 0.004f, Color::FromHex(0xEDEDED));
+  f.Capsule(nock, tipB, 0.004f, Color::FromHex(0xEDEDED));
+  if (r.p.weaponReach > 0.05f) f.Capsule(nock, handF + held * 0.12f, 0.007f, r.c.accent);
+}
+
+// A crossbow held level.
+void Crossbow(Figure& f, const Rig& r) {
+  const Color accent = r.c.accent;
+  Vector2 fwd{1.0f, 0.0f};
+  Vector2 grip = r.handF;
+  Vector2 limbUp = grip + fwd * 0.15f + Vector2{0.0f, 0.12f};
+  Vector2 limbDown = grip + fwd * 0.15f - Vector2{0.0f, 0.12f};
+  Vector2 nock = grip - fwd * (0.02f + 0.06f * r.p.weaponReach);
+  f.Capsule(grip - fwd * 0.1f, grip + fwd * 0.2f, 0.02f, Color::FromHex(0x3A2A20));
+  f.Capsule(limbUp, grip + fwd * 0.19f, 0.011f, accent);
+  f.Capsule(limbDown, grip + fwd * 0.19f, 0.011f, accent);
+  f.Capsule(limbUp, nock, 0.004f, accent);
+  f.Capsule(limbDown, nock, 0.004f, accent);
+}
+
+// --- Gear in front of everything --------------------------------------------------------------
+
+void KiteShield(Figure& f, const Rig& r) {
+  Vector2 s = r.shoulderB + Figure::Dir(r.p.armBack * 0.5f + 30.0f) * 0.16f + Vector2{0.1f, -0.04f};
+  f.Quad(s + Vector2{-0.07f, -0.14f}, s + Vector2{0.07f, -0.12f}, s + Vector2{0.07f, 0.12f}, s + Vector2{-0.07f, 0.14f},
+         r.c.team);
+  f.Quad(s + Vector2{-0.015f, -0.12f}, s + Vector2{0.015f, -0.12f}, s + Vector2{0.015f, 0.12f},
+         s + Vector2{-0.015f, 0.12f}, r.c.accent);
+  f.Quad(s + Vector2{-0.065f, -0.015f}, s + Vector2{0.065f, -0.015f}, s + Vector2{0.065f, 0.015f},
+         s + Vector2{-0.065f, 0.015f}, r.c.accent);
+}
+
+void RoundShield(Figure& f, const Rig& r) {
+  Vector2 s = r.shoulderB + Figure::Dir(r.p.armBack * 0.5f + 25.0f) * 0.17f + Vector2{0.09f, 0.0f};
+  f.Circle(s, 0.085f, Shade(r.c.metal, 0.9f));
+  f.Circle(s, 0.06f, r.c.team);
+  f.Circle(s, 0.02f, r.c.metal);
+}
+
+// --- The types --------------------------------------------------------------------------------
+
+constexpr float kOrcHead = 0.095f;
+
+// clang-format off
+constexpr BipedLook kBipeds[] = {
+    {.type = eUnitType::Guard,
+     .parts = {BackLimbs, TeamTunic, FrontLeg, Face, GuardHelmet, Sword, FrontArm, KiteShield}},
+    {.type = eUnitType::Archor,
+     .parts = {BackLimbs, Quiver, TeamTunic, FrontLeg, Face, FeatheredHood, Bow, FrontArm}},
+    {.type = eUnitType::Knight,
+     .parts = {BackLimbs, TeamCape, ArmourTunic, Tabard, FrontLeg, KnightHelm, LongSword, FrontArm}},
+    {.type = eUnitType::Spear,
+     .parts = {BackLimbs, TeamTunic, FrontLeg, Face, ConicalHat, Spear, FrontArm}},
+    {.type = eUnitType::DarkHunter,
+     .parts = {BackLimbs, DarkCape, ClothTunic, Sash, FrontLeg, ShadowHood, Crossbow, FrontArm}},
+    {.type = eUnitType::OrcWarrior, .headRadius = kOrcHead,
+     .parts = {BackLimbs, TeamTunic, Strap, FrontLeg, Face, OrcFace, Headband, DoubleAxe, FrontArm}},
+    {.type = eUnitType::OrcChampion, .headRadius = kOrcHead,
+     .parts = {BackLimbs, ArmourTunic, Tabard, FrontLeg, Face, OrcFace, HornedHelm, Warhammer, FrontArm}},
+    {.type = eUnitType::SkeletonWarrior, .bony = true,
+     .parts = {BackLimbs, Ribcage, FrontLeg, Face, Skull, RustyBlade, FrontArm, RoundShield}},
+    {.type = eUnitType::Assassin,
+     .parts = {BackLimbs, ClothTunic, Sash, FrontLeg, Mask, Daggers, FrontArm}},
+};
+// clang-format on
+
+const BipedLook* BipedLookFor(eUnitType type) {
+  for (const BipedLook& look : kBipeds)
+    if (look.type == type) return &look;
+  return nullptr;
+}
+
+// A two-legged fighter: its type's parts drawn back to front on one shared rig.
+void DrawBiped(Figure& f, const BipedLook& look, const Palette& c, const FigurePose& p) {
+  const float shoulderY = 0.72f + 0.01f * p.breath;
+  const float top = shoulderY + 0.04f;
+  const float armLen = 0.27f;
+  const Vector2 shoulderF{0.03f, shoulderY};
+  Rig rig{.c = c,
+          .p = p,
+          .bony = look.bony,
+          .w = 0.11f * f.bulk(),
+          .hip = 0.42f,
+          .shoulderY = shoulderY,
+          .top = top,
+          .armLen = armLen,
+          .legLen = 0.4f,
+          .limbR = look.bony ? 0.025f : 0.045f * std::sqrt(f.bulk()),
+          .hr = look.headRadius,
+          .limb = look.bony ? c.skin : c.cloth,
+          .strike = Mix(c.metal, Color::white(), 0.6f * p.strike),
+          .shoulderF = shoulderF,
+          .shoulderB = {-0.04f, shoulderY},
+          .head = {0.01f + 0.02f * std::sin(p.headTilt * engine::Mathf::Deg2Rad), top + 0.1f},
+          .handF = shoulderF + Figure::Dir(p.armFront) * armLen,
+          .held = Figure::Held(p.armFront)};
+  for (Part part : look.parts)
+    if (part) part(f, rig);
 }
 
 // A wolf with a small rider.
@@ -488,10 +627,10 @@ void DrawFigure(MeshBuilder& mb, eUnitType type, eUnitTeamType team, const Figur
   Palette pal{TeamColor(team), TeamColorDark(team), cfg.skin, cfg.metal, cfg.cloth, cfg.accent,
               Color::FromHex(0x1E1A18)};
   Figure f(mb, cfg, pose);
-  if (cfg.type == eUnitType::WolfRider)
-    DrawWolfRider(f, pal, pose);
+  if (const BipedLook* look = BipedLookFor(cfg.type))
+    DrawBiped(f, *look, pal, pose);
   else
-    DrawBiped(f, cfg.type, pal, pose);
+    DrawWolfRider(f, pal, pose);  // the one mounted figure
 }
 
 void UnitFigureRenderer::Awake() {

@@ -76,6 +76,7 @@ TEST_F(BattleContentTest, AttackAnimationsRaiseTheHitBeforeTheEnd) {
     const UnitTypeConfig& c = UnitConfigFor(type);
     auto skeleton = UnitSkeletonFor(type);
     SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.type, type);  // the table's rows follow the enumeration
     for (const std::string& key : {c.keyIdle, c.keyMove, c.keyAttack, c.keyDamage, c.keyDeath})
       EXPECT_NE(skeleton->FindAnimation(key), nullptr) << key;
     const engine::Animation* attack = skeleton->FindAnimation(c.keyAttack);
