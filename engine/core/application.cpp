@@ -83,6 +83,48 @@ void Application::RemoveHook(int id) {
       }
 }
 
+namespace {
+struct Listener {
+  int id;
+  std::function<void(Application::LifecycleEvent)> fn;
+};
+std::vector<Listener>& Listeners() {
+  static std::vector<Listener> l;
+  return l;
+}
+int g_nextListener = 1;
+
+void Raise(Application::LifecycleEvent e) {
+  // A copy: listeners may add or remove listeners while they run.
+  std::vector<Listener> now = Listeners();
+  for (const Listener& l : now) {
+    auto& live = Listeners();
+    bool present = std::any_of(live.begin(), live.end(), [&](const Listener& x) { return x.id == l.id; });
+    if (present && l.fn) l.fn(e);
+  }
+}
+}  // namespace
+
+int Application::AddLifecycleListener(std::function<void(LifecycleEvent)> listener) {
+  int id = g_nextListener++;
+  Listeners().push_back(Listener{id, std::move(listener)});
+  return id;
+}
+
+void Application::RemoveLifecycleListener(int id) {
+  std::erase_if(Listeners(), [id](const Listener& l) { return l.id == id; });
+}
+
+void Application::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  Raise(paused ? LifecycleEvent::Pause : LifecycleEvent::Resume);
+}
+
+void Application::NotifyQuitting() {
+  Raise(LifecycleEvent::Quit);
+}
+
 void Application::Step(double frameSeconds) {
   World& world = World::Get();
   CoroutineScheduler& co = CoroutineScheduler::Get();
@@ -150,6 +192,7 @@ void Application::Reset() {
   Input::Reset();  // a key or button held in one run must not leak into the next
   Time::Reset();
   quitRequested_ = false;
+  paused_ = false;
 }
 
 }  // namespace engine

@@ -43,6 +43,17 @@ class Application {
   static void Quit() { quitRequested_ = true; }
   static bool IsQuitRequested() { return quitRequested_; }
 
+  // The application's life as a phone reports it: going to the background (a desktop window
+  // minimised or losing focus), coming back, and quitting. Listeners run on the main thread
+  // when the state changes; a repeated report of the same state changes nothing.
+  enum class LifecycleEvent { Pause, Resume, Quit };
+  static void SetPaused(bool paused);
+  static bool IsPaused() { return paused_; }
+  // Tells the listeners that the application is about to end (once per run of the program).
+  static void NotifyQuitting();
+  static int AddLifecycleListener(std::function<void(LifecycleEvent)> listener);
+  static void RemoveLifecycleListener(int id);
+
   static int AddHook(FramePhase phase, std::function<void()> hook);
   static void RemoveHook(int id);
 
@@ -56,6 +67,7 @@ class Application {
   static inline int sleepTimeout_ = 0;
   static inline bool quitRequested_ = false;
   static inline bool inFrame_ = false;
+  static inline bool paused_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <unordered_map>
 
+#include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/render/software_blitter.h"
@@ -179,18 +180,32 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(const std::string& title, i
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
+namespace {
+// The largest 16:9 rectangle centred in the window's drawing area: the game keeps its aspect
+// whatever shape the window is given, with black bars on the long sides.
+SDL_Rect LetterboxViewport(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  if (w <= 0 || h <= 0) return {0, 0, 1, 1};
+  int vw = w, vh = static_cast<int>(std::lround(w * 9.0 / 16.0));
+  if (vh > h) {
+    vh = h;
+    vw = static_cast<int>(std::lround(h * 16.0 / 9.0));
+  }
+  vw = vw < 1 ? 1 : vw;
+  vh = vh < 1 ? 1 : vh;
+  return {(w - vw) / 2, (h - vh) / 2, vw, vh};
+}
+}  // namespace
+
 int SdlBackend::width() const {
   if (impl_->surface) return impl_->surface->w;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-  return w;
+  return LetterboxViewport(impl_->renderer).w;
 }
 
 int SdlBackend::height() const {
   if (impl_->surface) return impl_->surface->h;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-  return h;
+  return LetterboxViewport(impl_->renderer).h;
 }
 
 void SdlBackend::BeginFrame() {
@@ -199,7 +214,14 @@ void SdlBackend::BeginFrame() {
   if (SDL_Surface* s = impl_->surface) {
     impl_->blit.SetTarget(static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
     impl_->blit.SetClip(nullptr);
+    return;
   }
+  // The bars first, then every drawing call is relative to the 16:9 picture.
+  SDL_RenderSetViewport(impl_->renderer, nullptr);
+  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl_->renderer);
+  SDL_Rect vp = LetterboxViewport(impl_->renderer);
+  SDL_RenderSetViewport(impl_->renderer, &vp);
 }
 
 void SdlBackend::Clear(Color c) {
@@ -207,8 +229,11 @@ void SdlBackend::Clear(Color c) {
     impl_->blit.Clear(c);
     return;
   }
+  // Only the picture: SDL_RenderClear would paint over the bars too.
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(impl_->renderer, c.R8(), c.G8(), c.B8(), c.A8());
-  SDL_RenderClear(impl_->renderer);
+  SDL_RenderFillRect(impl_->renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlBackend::SetClip(const Rect* clip) {
@@ -337,13 +362,16 @@ bool SdlBackend::SavePng(const std::string& path) {
 
 bool SdlBackend::PumpEvents() {
   if (!impl_->window) return true;
-  int winW = 1, winH = 1;
+  int winW = 1, winH = 1, outW = 1, outH = 1;
   SDL_GetWindowSize(impl_->window, &winW, &winH);
-  float sx = winW > 0 ? static_cast<float>(width()) / winW : 1.0f;
-  float sy = winH > 0 ? static_cast<float>(height()) / winH : 1.0f;
-  float outH = static_cast<float>(height());
+  SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
+  // Window points to drawing pixels (high-density screens), then to the letterboxed picture
+  // with its origin at the bottom left.
+  float sx = winW > 0 ? static_cast<float>(outW) / winW : 1.0f;
+  float sy = winH > 0 ? static_cast<float>(outH) / winH : 1.0f;
+  SDL_Rect vp = LetterboxViewport(impl_->renderer);
   auto toScreen = [&](int x, int y) {
-    return Vector2{x * sx, outH - y * sy};
+    return Vector2{x * sx - static_cast<float>(vp.x), static_cast<float>(vp.y + vp.h) - y * sy};
   };
   bool open = true;
   SDL_Event e;
@@ -353,7 +381,22 @@ bool SdlBackend::PumpEvents() {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            open = false;
+            break;
+          // A minimised window or one that lost focus is an application in the background.
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Application::SetPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Application::SetPaused(false);
+            break;
+          default:
+            break;
+        }
         break;
       case SDL_MOUSEMOTION:
         Input::SimulatePointerMove(toScreen(e.motion.x, e.motion.y));

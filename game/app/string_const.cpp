@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/settings.h"
+#include "engine/services/device_info.h"
 #include "engine/storage/obscured.h"
 
 namespace {
@@ -35,7 +36,9 @@ std::string StringConst::cdn_DEV() { return Setting("cdn_dev", kDefaultCdnDev); 
 std::string StringConst::cdn_REAL() {
   return Setting("cdn_real", "https://cdn.velmora.invalid/prod/sablewind-spec-{0}.json");
 }
-std::string StringConst::APP_VERSION() { return Setting("app_version", "1.0.0"); }
+std::string StringConst::APP_VERSION() {
+  return Setting("app_version", engine::DeviceInfo::AppVersion().c_str());
+}
 
 void StringConst::Reload() {
   std::lock_guard lock(g_mutex);

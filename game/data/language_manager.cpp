@@ -1,12 +1,12 @@
 #include "game/data/language_manager.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/services/device_info.h"
 #include "engine/ui/font.h"
 #include "game/app/ostrel_utils.h"
 #include "game/app/preference.h"
@@ -107,15 +107,7 @@ std::string AsciiLower(std::string_view s) {
 // --- language choice
 
 std::string LanguageManager::DeviceLanguage() {
-  // The desktop build reads the locale of the environment, in the order the C library does.
-  for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(var);
-    if (!value || !*value) continue;
-    std::string_view v(value);
-    v = v.substr(0, v.find(':'));  // LANGUAGE is a list; its first entry counts
-    if (!v.empty()) return std::string(v);
-  }
-  return {};
+  return engine::DeviceInfo::SystemLanguage();
 }
 
 ::Language LanguageManager::RecommandFor(std::string_view locale) {
