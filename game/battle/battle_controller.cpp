@@ -31,7 +31,7 @@ void ShowResult(bool isVictory, std::function<void()> callBack) {
   if (BattleScreen* s = BattleScreen::Current())
     s->ShowWaveResult(isVictory, std::move(callBack));
   else
-    Run::After(BattleScreen::RESULT_HOLD, std::move(callBack));
+    Run::After(BattleController::RESULT_TIME, std::move(callBack));
 }
 }  // namespace
 

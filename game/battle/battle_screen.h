@@ -15,10 +15,6 @@ class Transform;
 // main screen; the battle reaches it through Current() and plays on without one.
 class BattleScreen {
  public:
-  // How long the result banner holds before its call-back; also the pause between waves when
-  // no screen is registered.
-  static constexpr float RESULT_HOLD = 2.0f;
-
   // The registered screen, or null while there is none.
   static BattleScreen* Current() { return current_; }
 

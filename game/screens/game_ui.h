@@ -24,7 +24,7 @@ class TopMenu;
 class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen {
  public:
   static constexpr float RESULT_POP_TIME = 0.5f;
-  static constexpr float RESULT_HOLD = BattleScreen::RESULT_HOLD;
+  static constexpr float RESULT_HOLD = 2.0f;
   static constexpr int DEFEAT_HINT_COUNT = 3;  // the hint comes after more defeats than this
   static constexpr int DEFEAT_HINT_LAST_WAVE = 100;
   static constexpr float FAST_PLAY_SCALE = 1.6f;
