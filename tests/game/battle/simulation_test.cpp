@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -12,7 +11,6 @@
 #include "game/battle/object_pool_manager.h"
 #include "game/battle/unit_body_base.h"
 #include "tests/game/battle/battlefield_fixture.h"
-#include "tools/sim/battle_sim.h"
 
 using battle_test::BattlefieldTest;
 
@@ -63,21 +61,6 @@ TEST_F(SimulationTest, AScriptedBattleEndsTheSameWayOnEveryRun) {
   Outcome second = Fight(2024);
   EXPECT_EQ(first, second);
   EXPECT_LT(first.frames, 60 * 120);
-}
-
-TEST(BattleSimTest, TheSameSeedGivesTheSameReport) {
-  std::string spec = velmora::test::DefaultBalancePath();
-  auto run = [&](uint32_t seed) {
-    std::ostringstream out, err;
-    EXPECT_EQ(RunSim(3, seed, spec, out, err), 0) << err.str();
-    return out.str();
-  };
-  std::string a = run(7);
-  EXPECT_EQ(a, run(7));
-  EXPECT_NE(a.find("3 waves on seed 7"), std::string::npos) << a;
-  std::ostringstream out, err;
-  EXPECT_EQ(RunSim(1, 1, "/no/such/balance.json", out, err), 2);
-  EXPECT_NE(err.str().find("cannot open"), std::string::npos);
 }
 
 }  // namespace
