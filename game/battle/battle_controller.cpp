@@ -51,6 +51,7 @@ void BattleController::OnDestroy() {
 
 void BattleController::ReadyGame() {
   battleState = eBattleState::Ready;
+  isVictory_ = false;
   if (readying_.IsRunning()) StopCoroutine(readying_);
   readying_ = StartCoroutine(ProcessReadyGame());
   if (DataManager* dm = DataManager::Instance()) {
@@ -141,11 +142,13 @@ void BattleController::CheckUnitDie() {
   if (battleState == eBattleState::End) return;
   if (listAlly.empty()) {
     battleState = eBattleState::End;
+    isVictory_ = false;
     ShowResult(false, [self = engine::Ref<BattleController>(this)] {
       if (self) self->OnResultShown();
     });
   } else if (listEnemy.empty()) {
     battleState = eBattleState::End;
+    isVictory_ = true;
     if (DataManager* dm = DataManager::Instance()) dm->AddWave();
     PlaySound(SoundFX::sfx_wave_clear);
     ShowResult(true, [self = engine::Ref<BattleController>(this)] {

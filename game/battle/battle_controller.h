@@ -46,6 +46,9 @@ class BattleController : public engine::Behaviour {
   std::vector<UnitGroupData> listUnitEnemyData;
 
   eBattleState State() const { return battleState; }
+  // Whether the wave that ended was won: decided once, when the first side runs out of units
+  // (a side that falls later in the same frame changes nothing). False until a wave ends.
+  bool IsVictory() const { return isVictory_; }
   const std::vector<UnitGroup*>& ListGroup() const { return listUnitGroup; }
 
   // Begins a wave: the readying sequence, the time-reward clock and a save.
@@ -82,5 +85,6 @@ class BattleController : public engine::Behaviour {
   void CheckUnitDie();
   void OnResultShown();
   bool marchInComplete_ = false;
+  bool isVictory_ = false;
   engine::CoroutineHandle readying_;
 };

@@ -116,7 +116,7 @@ std::vector<SimWave> BattleSim::PlayWaves(int count, const std::function<void(co
     w.seconds = engine::Time::time() - readyAt;
     w.alliesLeft = static_cast<int>(c->listAlly.size());
     w.enemiesLeft = static_cast<int>(c->listEnemy.size());
-    w.victory = !w.stalled && w.enemiesLeft == 0 && w.alliesLeft > 0;
+    w.victory = !w.stalled && c->IsVictory();
     if (w.stalled) {
       // Start the same wave again, as a defeat would.
       c->Clear();

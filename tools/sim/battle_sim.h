@@ -16,7 +16,7 @@ class DataManager;
 // What one wave came to.
 struct SimWave {
   int number = 0;          // the wave counter when it was readied
-  bool victory = false;
+  bool victory = false;    // the battle controller's decision
   bool stalled = false;    // nothing decided it within the time limit
   double seconds = 0.0;    // game time from readying to the result
   int alliesLeft = 0;

@@ -93,6 +93,7 @@ TEST_F(BattleControllerTest, LastEnemyDyingFirstWinsEvenIfTheLastAllyFallsInTheS
   EXPECT_EQ(field.controller->State(), eBattleState::End);
   EXPECT_TRUE(field.ui->cgResultVictory->gameObject()->activeSelf());
   EXPECT_EQ(field.ui->defeatCount, 0);
+  EXPECT_TRUE(field.controller->IsVictory());
 }
 
 TEST_F(BattleControllerTest, DefeatReplaysTheSameWaveTwoSecondsLater) {
@@ -105,6 +106,7 @@ TEST_F(BattleControllerTest, DefeatReplaysTheSameWaveTwoSecondsLater) {
   EXPECT_EQ(field.controller->State(), eBattleState::End);
   EXPECT_EQ(data->Wave(), 7);
   EXPECT_EQ(field.ui->defeatCount, 1);
+  EXPECT_FALSE(field.controller->IsVictory());
   Frames(119);
   EXPECT_EQ(field.controller->State(), eBattleState::End);
   Frames(2);
