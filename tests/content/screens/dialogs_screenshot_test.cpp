@@ -10,7 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/math/color.h"
 #include "engine/render/texture.h"
-#include "game/data/balance_validator.h"
+#include "game/data/spec/balance_validator.h"
 #include "game/screens/alert_notice.h"
 #include "game/screens/loading_pop.h"
 #include "game/screens/message_pop.h"
