@@ -55,6 +55,7 @@ class Behaviour : public Component {
   int coroutineCount_ = 0;
   uint8_t ownCallbacks_ = 0;  // bits of the frame phases whose callback the class defines
   size_t phaseIndex_[3] = {};  // place in each phase's list, where it is in it
+  uint32_t offInWalk_ = 0;     // the walk of the phase lists it was last switched off in (0: none)
 };
 
 }  // namespace engine

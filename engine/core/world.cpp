@@ -222,17 +222,30 @@ uint8_t World::OwnCallbacks(Behaviour* b) {
 void World::AddActive(Behaviour* b) {
   b->inActiveList_ = true;
   if (!b->ownCallbacks_) b->ownCallbacks_ = static_cast<uint8_t>(OwnCallbacks(b) | 0x80u);  // 0x80: looked up
+  // Switched off and on again within one walk (a pooled object taken back at once): it goes
+  // back to the places it left, which the walk cannot have closed. The walk then reaches it
+  // once if its turn has not come yet, and not again if it has, and the order stays as if it
+  // had never been off.
+  const bool back = iterating_ > 0 && b->offInWalk_ == walk_;
+  b->offInWalk_ = 0;
   for (int p = 0; p < kPhaseCount; ++p) {
     if (!(b->ownCallbacks_ & (1u << p))) continue;
-    auto& list = phases_[p].items;
-    b->phaseIndex_[p] = list.size();
-    list.push_back(b);
+    PhaseList& phase = phases_[p];
+    const size_t at = b->phaseIndex_[p];
+    if (back && at < phase.items.size() && phase.items[at] == nullptr) {
+      phase.items[at] = b;
+      --phase.holes;
+      continue;
+    }
+    b->phaseIndex_[p] = phase.items.size();
+    phase.items.push_back(b);
   }
 }
 
 void World::RemoveActive(Behaviour* b) {
   if (!b->inActiveList_) return;
   b->inActiveList_ = false;
+  b->offInWalk_ = iterating_ > 0 ? walk_ : 0;
   for (int p = 0; p < kPhaseCount; ++p) {
     if (!(b->ownCallbacks_ & (1u << p))) continue;
     PhaseList& phase = phases_[p];
@@ -315,17 +328,23 @@ void World::Activate(GameObject* go) {
 void World::Deactivate(GameObject* go) {
   DepthGuard busy(lifecycleDepth_);
   go->activeInHierarchy_ = false;
+  // A callback may switch the object on again (SetActive(true) from OnDisable); that activation
+  // has then run in full, and going on here would leave the rest switched off under an active
+  // object. A behaviour's coroutines stop before its OnDisable, so those that its OnEnable
+  // starts on such a return are kept.
   for (size_t i = 0; i < go->components_.size(); ++i) {
+    if (go->activeInHierarchy_) return;
     if (auto* b = ComponentCast<Behaviour>(go->components_[i].get())) {
+      CoroutineScheduler::Get().StopAll(b);
       if (b->inActiveList_) {
         RemoveActive(b);
         b->OnDisable();
       }
-      CoroutineScheduler::Get().StopAll(b);
     }
   }
   std::vector<Transform*> children = go->transform_->children_;
   for (Transform* c : children) {
+    if (go->activeInHierarchy_) return;
     GameObject* cg = c->gameObject_;
     if (cg->IsAlive() && c->parent_ == go->transform_ && cg->activeInHierarchy_) Deactivate(cg);
   }
@@ -375,8 +394,9 @@ void World::RunStarts() {
 
 template <class Call>
 void World::RunPhase(int phase, Call call) {
-  ++iterating_;
-  // Behaviours enabled meanwhile wait for the next time; the list only grows at its end.
+  if (iterating_++ == 0 && ++walk_ == 0) walk_ = 1;  // 0 stands for no walk
+  // Behaviours enabled meanwhile wait for the next time; the list only grows at its end (those
+  // switched off and on again meanwhile keep their places, see AddActive).
   const size_t n = phases_[phase].items.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = phases_[phase].items[i];

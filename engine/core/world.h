@@ -82,9 +82,11 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   // The enabled behaviours to call in each frame phase (FixedUpdate, Update, LateUpdate), in
-  // the order they were enabled. A behaviour is listed only for the phases whose callback its
-  // class defines (or for all, where that cannot be seen); calling the others would do
-  // nothing. Entries of behaviours switched off are null until the list is compacted.
+  // the order they were enabled (one switched off and on again while a phase is being walked
+  // keeps its places, so that walk still calls it once). A behaviour is listed only for the
+  // phases whose callback its class defines (or for all, where that cannot be seen); calling
+  // the others would do nothing. Entries of behaviours switched off are null until the list is
+  // compacted.
   struct PhaseList {
     std::vector<Behaviour*> items;
     size_t holes = 0;
@@ -100,6 +102,7 @@ class World {
   int constructionDepth_ = 0;
   int lifecycleDepth_ = 0;  // Activate, Deactivate and the destroy calls under way
   int iterating_ = 0;
+  uint32_t walk_ = 0;  // numbers the outermost walks of the phase lists
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,52 @@ TEST_F(ActiveListTest, SwitchingOnAndOffKeepsOneCallPerFrameInEnablingOrder) {
     g_calls.clear();
     Frames(1);
     ASSERT_EQ(g_calls, expected) << "frame " << frame;
+  }
+}
+
+// A behaviour switched off and on again during the update pass, by one called before it or after
+// it (a pooled object handed out again at once), is still called exactly once in that frame, and
+// keeps its place.
+TEST_F(ActiveListTest, SwitchedOffAndOnDuringThePassIsCalledOnce) {
+  struct Switcher : Counted {
+    std::function<void()> flip;
+
+   protected:
+    void Update() override {
+      Counted::Update();
+      if (flip) flip();
+    }
+  };
+  for (int switcherId : {0, 2}) {
+    for (bool viaObject : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "switched by " << switcherId
+                                      << (viaObject ? " through its object" : " itself"));
+      std::vector<Counted*> b(3);
+      for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("b" + std::to_string(i));
+        b[i] = i == switcherId ? go->AddComponent<Switcher>() : go->AddComponent<Counted>();
+        b[i]->id = i;
+      }
+      Frames(1);  // all started
+      Counted* target = b[1];
+      static_cast<Switcher*>(b[switcherId])->flip = [target, viaObject] {
+        if (viaObject) {
+          target->gameObject()->SetActive(false);
+          target->gameObject()->SetActive(true);
+        } else {
+          target->SetEnabled(false);
+          target->SetEnabled(true);
+        }
+      };
+      g_calls.clear();
+      Frames(1);
+      EXPECT_EQ(g_calls, (std::vector<int>{0, 1, 2}));
+      static_cast<Switcher*>(b[switcherId])->flip = nullptr;
+      g_calls.clear();
+      Frames(1);
+      EXPECT_EQ(g_calls, (std::vector<int>{0, 1, 2})) << "the order is kept";
+      for (Counted* c : b) engine::DestroyImmediate(c->gameObject());
+    }
   }
 }
 

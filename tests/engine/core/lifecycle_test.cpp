@@ -98,6 +98,49 @@ TEST_F(LifecycleTest, AddedInactiveWakesOnActivationAndChildrenFollow) {
   EXPECT_FALSE(child->activeInHierarchy());
 }
 
+// An object switched on again from its own OnDisable ends up wholly on: its other behaviours
+// and its children stay on and keep being called; what ran before is stopped, and what its
+// OnEnable started on the way back keeps running.
+TEST_F(LifecycleTest, SwitchedOnAgainFromOnDisableStaysWhollyOn) {
+  struct Reviver : Behaviour {
+    bool revive = true;
+    CoroutineHandle started;
+    static Coroutine Forever() {
+      for (;;) co_await WaitForNextFrame{};
+    }
+    void OnEnable() override { started = StartCoroutine(Forever()); }
+    void OnDisable() override {
+      g_calls.push_back("r.OnDisable");
+      if (!revive) return;
+      revive = false;
+      gameObject()->SetActive(true);
+    }
+  };
+  GameObject* parent = GameObject::Create("p");
+  auto* reviver = parent->AddComponent<Reviver>();
+  Probe* sibling = AddProbe(parent, "p", true);
+  GameObject* child = GameObject::Create("c", parent->transform());
+  Probe* childProbe = AddProbe(child, "c", true);
+  Frame(0.0);
+  g_calls.clear();
+  CoroutineHandle before = reviver->started;
+
+  parent->SetActive(false);
+  EXPECT_TRUE(parent->activeSelf());
+  EXPECT_TRUE(parent->activeInHierarchy());
+  EXPECT_TRUE(child->activeInHierarchy());
+  EXPECT_TRUE(reviver->isActiveAndEnabled());
+  EXPECT_TRUE(sibling->isActiveAndEnabled());
+  EXPECT_TRUE(childProbe->isActiveAndEnabled());
+  EXPECT_FALSE(before.IsRunning()) << "switching off stopped it";
+  EXPECT_TRUE(reviver->started.IsRunning()) << "started by the OnEnable of the return";
+  EXPECT_EQ(reviver->RunningCoroutineCount(), 1);
+  EXPECT_EQ(g_calls, (Calls{"r.OnDisable"}));
+  g_calls.clear();
+  Frame(0.0);
+  EXPECT_EQ(g_calls, (Calls{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourAwakesButDoesNotEnableOrStart) {
   GameObject* go = GameObject::Create("a");
   Probe* p;
