@@ -70,8 +70,7 @@ void UEButton::OnPointerDown(engine::PointerEventData& eventData) {
   cancelClick = false;
   clickInvoked = false;
   buttonPressed = true;
-  // A new press takes over from the wobble of the previous release.
-  StopJelly();
+  // Over a wobble still under way, the squash shows until the wobble's next step replaces it.
   if (reactionType == UEReactionType::Jelly)
     PlayScale(0.15f, 1.0f, 1.248f, 1.0f, 0.904f);
   else

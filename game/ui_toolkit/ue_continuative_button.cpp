@@ -33,6 +33,8 @@ void UEContinuativeButton::Update() {
     curClickRate += 1.0f;
     return;
   }
+  // A repeat raises the click as a press does: while the button may not be used (not
+  // interactable, or under a group that blocks interaction) the hold goes on silently.
   Press();
   clickRate = std::max(clickRate - 2.0f, MIN_CLICK_RATE);
   curClickRate = 0.0f;

@@ -122,6 +122,32 @@ TEST_F(ButtonTest, JellyTakesPointEightSecondsAtAnyGameSpeed) {
   EXPECT_EQ(runs[0], runs[2]);
 }
 
+// A press during the wobble starts its squash over the wobble, and the wobble's next steps in turn
+// take over from the squash: the wobble runs to its end and leaves the button at rest, even while
+// the new press is held. Its release wobbles again and fires its own click.
+TEST_F(ButtonTest, PressDuringTheWobbleIsOverwrittenByItsNextSteps) {
+  UEButton* b = MakeUEButton(UEReactionType::Jelly);
+  Vector2 at = ScreenPoint(b->transform()->GetComponent<engine::RectTransform>());
+  Press(at);
+  Frames(12);
+  Release(at);
+  Frames(3);  // within the wobble's first step
+  Press(at);
+  EXPECT_EQ(Scale2(b), (Vector2{1.03f, 0.99f})) << "the squash's first frame, from rest";
+  std::vector<Vector2> held = Record(b, 50);
+  std::vector<float> xs;
+  for (Vector2 s : held) xs.push_back(s.x);
+  std::vector<float> turns = TurningPoints(xs);
+  ASSERT_GE(turns.size(), 4u);
+  EXPECT_EQ(std::vector<float>(turns.end() - 4, turns.end()),
+            (std::vector<float>{1.11f, 0.94f, 1.04f, 1.0f}));
+  EXPECT_EQ(held.back(), (Vector2{1.0f, 1.0f}));
+  EXPECT_TRUE(b->isButtonPressed());
+  Release(at);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(Scale2(b), (Vector2{1.19f, 0.94f})) << "the first frame of a new wobble";
+}
+
 TEST_F(ButtonTest, SlidingOffCancelsTheClickAndSpringsBack) {
   for (UEReactionType type : {UEReactionType::Jelly, UEReactionType::Punch}) {
     SCOPED_TRACE(static_cast<int>(type));
@@ -221,6 +247,24 @@ TEST_F(ButtonTest, SwitchedOffButtonsStaySilent) {
   group->SetInteractable(true);
   Click(at);
   EXPECT_EQ(clicks, 1);
+
+  // A held repeat button is as silent while it may not be used, and goes on once it may.
+  auto* repeat = MakeButton<UEContinuativeButton>("Repeat", {0.0f, 300.0f});
+  int repeats = 0;
+  repeat->onClick().AddListener([&] { ++repeats; });
+  repeat->SetInteractable(false);
+  Vector2 held = ScreenPoint(repeat->transform()->GetComponent<engine::RectTransform>());
+  Press(held);
+  Frames(20);
+  EXPECT_EQ(repeats, 0);
+  repeat->SetInteractable(true);
+  auto* repeatGroup = repeat->gameObject()->AddComponent<engine::CanvasGroup>();
+  repeatGroup->SetInteractable(false);
+  Frames(20);
+  EXPECT_EQ(repeats, 0);
+  repeatGroup->SetInteractable(true);
+  Frames(20);
+  EXPECT_GT(repeats, 0);
 }
 
 TEST_F(ButtonTest, DisablingStopsTheReactionAndRestoresTheScale) {
