@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,8 +26,10 @@ class Utils {
   static int GetVersionAsNumber();
   static int GetVersionAsNumber(std::string_view version);
 
+  // An item at a random index; none (drawing no random number) from an empty list.
   template <class T>
-  static const T& RandomPick(const std::vector<T>& list) {
+  static std::optional<T> RandomPick(const std::vector<T>& list) {
+    if (list.empty()) return std::nullopt;
     return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
   }
   template <class T>

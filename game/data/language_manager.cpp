@@ -363,7 +363,7 @@ std::string LanguageManager::GetGradeString(int grade) const {
 }
 
 std::string LanguageManager::GetAIName() const {
-  return names.empty() ? std::string{} : Ostrel::Utils::RandomPick(names);
+  return Ostrel::Utils::RandomPick(names).value_or(std::string{});
 }
 
 bool LanguageManager::CanUseNick(std::string_view nickName) const {

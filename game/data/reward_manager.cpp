@@ -91,5 +91,5 @@ int RewardManager::GetDistribution(int, int) const {
 }
 
 RewardType RewardManager::PickRandomGrade() const {
-  return normalCandinates.empty() ? RewardType::NONE : Ostrel::Utils::RandomPick(normalCandinates);
+  return Ostrel::Utils::RandomPick(normalCandinates).value_or(RewardType::NONE);
 }

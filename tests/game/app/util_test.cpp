@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -75,10 +77,13 @@ TEST(UtilsTest, RandomPicksStayInRange) {
   engine::Random::InitState(3);
   std::vector<int> list{1, 2, 3, 4, 5};
   for (int i = 0; i < 200; ++i) {
-    int v = Utils::RandomPick(list);
-    ASSERT_GE(v, 1);
-    ASSERT_LE(v, 5);
+    std::optional<int> v = Utils::RandomPick(list);
+    ASSERT_TRUE(v.has_value());
+    ASSERT_GE(*v, 1);
+    ASSERT_LE(*v, 5);
   }
+  EXPECT_EQ(Utils::RandomPick(std::vector<int>{}), std::nullopt) << "nothing to pick";
+  EXPECT_EQ(Utils::RandomPick(std::vector<std::string>{}).value_or("none"), "none");
   Utils::Shuffle(list);
   std::vector<int> sorted = list;
   std::sort(sorted.begin(), sorted.end());
