@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -291,10 +293,12 @@ struct CardDistributionData : GameMetaData {
 struct ChestMetaData : LocalizedMetaData {
   float value = 0;
   int card_count = 0, coin = 0, jewel = 0, card_2 = 0, card_3 = 0, card_4 = 0;
-  int MinCoin() const { return static_cast<int>(std::floor(coin * 0.8f)); }
-  int MaxCoin() const { return static_cast<int>(std::ceil(coin * 1.2f)); }
-  int MinJewel() const { return static_cast<int>(std::floor(jewel * 0.8f)); }
-  int MaxJewel() const { return static_cast<int>(std::ceil(jewel * 1.2f)); }
+  // 0.8 and 1.2 times the amount, rounded down and up. Worked out in whole numbers (x × 4 / 5,
+  // x × 6 / 5): 1.2 in floating point is not exactly 1.2, and 25 × 1.2 must give 30, not 31.
+  int MinCoin() const { return RatioFloor(coin, 4, 5); }
+  int MaxCoin() const { return RatioCeil(coin, 6, 5); }
+  int MinJewel() const { return RatioFloor(jewel, 4, 5); }
+  int MaxJewel() const { return RatioCeil(jewel, 6, 5); }
   template <class V>
   void Fields(V& v) {
     LocalizedMetaData::Fields(v);
@@ -305,6 +309,21 @@ struct ChestMetaData : LocalizedMetaData {
     v("card_2", card_2);
     v("card_3", card_3);
     v("card_4", card_4);
+  }
+
+ private:
+  // x × num / den rounded down or up, held to the range of int.
+  static int RatioFloor(int x, int num, int den) {
+    const int64_t p = static_cast<int64_t>(x) * num;
+    return ToInt(p / den - (p % den != 0 && p < 0 ? 1 : 0));
+  }
+  static int RatioCeil(int x, int num, int den) {
+    const int64_t p = static_cast<int64_t>(x) * num;
+    return ToInt(p / den + (p % den != 0 && p > 0 ? 1 : 0));
+  }
+  static int ToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
   }
 };
 
