@@ -126,6 +126,8 @@ std::string LanguageManager::DeviceLanguage() {
       return at != std::string::npos &&
              (at + key.size() == rest.size() || rest[at + key.size()] == '_');
     };
+    // The script, when named, decides; otherwise the regions that write traditional Chinese.
+    if (has("hans")) return ::Language::SC;
     if (has("hant") || has("tw") || has("hk") || has("mo")) return ::Language::TC;
     return ::Language::SC;
   }

@@ -89,6 +89,9 @@ TEST_F(LanguageManagerTest, RecommendedLanguageFromTheLocale) {
       {"zh-Hans", Language::SC},     {"zh", Language::SC},
       {"zh_TW.UTF-8", Language::TC}, {"zh_HK", Language::TC},
       {"zh-Hant-TW", Language::TC},  {"zh_MO.Big5", Language::TC},
+      // A named script wins over the region.
+      {"zh-Hans-HK", Language::SC},  {"zh_Hans_TW", Language::SC},
+      {"zh-Hans-MO", Language::SC},  {"zh-Hant-CN", Language::TC},
       {"en_US.UTF-8", Language::EN}, {"fr_FR@euro", Language::EN},
       {"C", Language::EN},           {"", Language::EN},
   };
