@@ -119,14 +119,3 @@ engine::Template DamageTextTemplate() {
             return root;
           }};
 }
-
-engine::Template BattleCardSlotTemplate() {
-  return {"IGUnitCardSlot", [] {
-            engine::ConstructionScope scope;
-            GameObject* root = GameObject::Create("IGUnitCardSlot");
-            auto* rt = root->AddComponent<engine::RectTransform>();
-            rt->SetSizeDelta({150.0f, 190.0f});
-            root->AddComponent<PoolObject>();
-            return root;
-          }};
-}

@@ -12,5 +12,3 @@ engine::Template DarkArrowTemplate();
 engine::Template CoinTemplate();
 // A damage number for the main screen's effect layer.
 engine::Template DamageTextTemplate();
-// The slot object of an in-battle unit card on the main screen.
-engine::Template BattleCardSlotTemplate();

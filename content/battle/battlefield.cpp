@@ -4,12 +4,14 @@
 #include "content/battle/battle_hud.h"
 #include "content/battle/battle_setup.h"
 #include "content/battle/pool_config.h"
+#include "content/battle/unit_portrait.h"
 #include "engine/core/construction_scope.h"
 #include "engine/core/game_object.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/app/constants.h"
+#include "game/app/res_manager.h"
 #include "game/battle/background_control.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/in_game_manager.h"
@@ -54,18 +56,22 @@ Battlefield BuildBattlefield(const BattlefieldOptions& options) {
   skySprite->SetSprite(BattleArt::Sky());
   skySprite->SetSortingOrder(-3000);
   GameObject* walls = GameObject::Create("Walls", f.stadium);
-  Wall("WallLeft", walls->transform(), CommonDefine::TAG.WALL_COLLISION_X, {-WALL_X - 0.5f, CAMERA_Y}, {1.0f, 24.0f});
-  Wall("WallRight", walls->transform(), CommonDefine::TAG.WALL_COLLISION_X, {WALL_X + 0.5f, CAMERA_Y}, {1.0f, 24.0f});
+  Wall("WallLeft", walls->transform(), CommonDefine::TAG.WALL_COLLISION_X,
+       {-WALL_X - 0.5f, CAMERA_Y}, {1.0f, 24.0f});
+  Wall("WallRight", walls->transform(), CommonDefine::TAG.WALL_COLLISION_X,
+       {WALL_X + 0.5f, CAMERA_Y}, {1.0f, 24.0f});
   // The bounds reach far out, so bodies flying high in a knock-back stay inside them.
-  Wall("WallTop", walls->transform(), CommonDefine::TAG.WALL_COLLISION_Y, {0.0f, WALL_TOP_Y + 5.0f}, {2.0f * WALL_X, 10.0f});
-  Wall("WallBottom", walls->transform(), CommonDefine::TAG.WALL_COLLISION_Y, {0.0f, WALL_BOTTOM_Y - 5.0f},
+  Wall("WallTop", walls->transform(), CommonDefine::TAG.WALL_COLLISION_Y, {0.0f, WALL_TOP_Y + 5.0f},
        {2.0f * WALL_X, 10.0f});
+  Wall("WallBottom", walls->transform(), CommonDefine::TAG.WALL_COLLISION_Y,
+       {0.0f, WALL_BOTTOM_Y - 5.0f}, {2.0f * WALL_X, 10.0f});
 
   GameObject* background = GameObject::Create("Background");
   f.background = background->AddComponent<BackgroundControl>();
   for (int i = 0; i < 2; ++i) {
     GameObject* tile = GameObject::Create(i == 0 ? "Tile0" : "Tile1", background->transform());
-    tile->transform()->SetPosition({static_cast<float>(i) * BattleArt::TILE_WIDTH, 1.3f - BattleArt::TILE_HEIGHT * 0.5f, 0.0f});
+    tile->transform()->SetPosition({static_cast<float>(i) * BattleArt::TILE_WIDTH,
+                                    1.3f - BattleArt::TILE_HEIGHT * 0.5f, 0.0f});
     auto* sprite = tile->AddComponent<engine::SpriteRenderer>();
     sprite->SetSprite(BattleArt::GroundTile());
     sprite->SetSortingOrder(-2000);
@@ -81,7 +87,15 @@ Battlefield BuildBattlefield(const BattlefieldOptions& options) {
   f.controller->trStadium = f.stadium;
   f.inGame = battle->AddComponent<InGameManager>();
   f.inGame->battleController = f.controller;
+  f.inGame->runStartSequence = options.startSequence;
 
-  if (options.hud) f.ui = BuildBattleHud(f.camera);
+  if (options.hud) {
+    // The cards show the units' portraits; the start-up's picture manager holds them, or the
+    // battle's own one when the field stands alone.
+    ResManager* res = ResManager::Instance();
+    if (!res) res = battle->AddComponent<ResManager>();
+    RegisterUnitProfiles(*res);
+    f.ui = BuildBattleHud(f.camera);
+  }
   return f;
 }

@@ -34,6 +34,9 @@ struct Battlefield {
 struct BattlefieldOptions {
   bool hud = true;         // build the main screen
   float poolScale = 1.0f;  // initial pool sizes (tests use fewer)
+  // The in-game manager readies the first wave once the player's data is loaded; set-ups that
+  // ready waves themselves (the simulator, field tests) turn it off.
+  bool startSequence = true;
 };
 
 inline constexpr float CAMERA_START_SIZE = 3.6f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/battle/battle_hud.h"
 #include "content/battle/battle_templates.h"
 #include "content/battle/unit_template.h"
 #include "game/battle/object_pool_manager.h"
@@ -20,5 +21,5 @@ void ConfigureBattlePools(ObjectPoolManager& m, float sizeScale) {
       {{PoolObjectType::PROJECTILE_DARK_ARROW, DarkArrowTemplate(), n(BattlePoolSizes::DARK_ARROWS), false}});
   m.fxPoolInfo.push_back({{PoolObjectType::FX_COIN_EFFECT, CoinTemplate(), n(BattlePoolSizes::COINS), false}});
   m.fxPoolInfo.push_back({{PoolObjectType::FX_DAMAGE_TEXT, DamageTextTemplate(), n(BattlePoolSizes::DAMAGE_TEXTS), false}});
-  m.uiPoolInfo.push_back({UIPoolObjectType::UI_IG_UNIT_CARD, BattleCardSlotTemplate(), n(BattlePoolSizes::CARD_SLOTS), false});
+  m.uiPoolInfo.push_back({UIPoolObjectType::UI_IG_UNIT_CARD, IGUnitCardTemplate(), n(BattlePoolSizes::CARD_SLOTS), false});
 }

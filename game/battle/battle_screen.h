@@ -31,6 +31,8 @@ class BattleScreen {
   // false when there is no counter, and the battle pays the player directly.
   virtual engine::Transform* CoinTarget() const = 0;
   virtual bool PayCoin(int64_t amount) = 0;
+  // Spends coins the player chose to spend in battle (a level-up), so the counter follows.
+  virtual void SpendCoin(int64_t amount) = 0;
   // The layer damage numbers are placed on (null: the scene root).
   virtual engine::Transform* EffectLayer() const = 0;
   // Sounds: one effect, and an attack or a hit drawn at random.

@@ -1,9 +1,9 @@
 #include "game/screens/game_ui.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -15,6 +15,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/app/run.h"
+#include "game/battle/ig_unit_card.h"
+#include "game/battle/in_game_manager.h"
 #include "game/battle/object_pool_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/spec_data_manager.h"
@@ -22,9 +24,15 @@
 #include "game/screens/sound_manager.h"
 #include "game/screens/top_menu.h"
 
-TopMenu* GameUI::Top() { return Instance() ? Instance()->topMenu : nullptr; }
-ReadyUI* GameUI::Ready() { return Instance() ? Instance()->readyUI : nullptr; }
-engine::Transform* GameUI::EffectPanel() { return Instance() ? Instance()->rtEffectParent : nullptr; }
+TopMenu* GameUI::Top() {
+  return Instance() ? Instance()->topMenu : nullptr;
+}
+ReadyUI* GameUI::Ready() {
+  return Instance() ? Instance()->readyUI : nullptr;
+}
+engine::Transform* GameUI::EffectPanel() {
+  return Instance() ? Instance()->rtEffectParent : nullptr;
+}
 
 void GameUI::Init() {
   GameUI* ui = Instance();
@@ -51,16 +59,18 @@ void GameUI::Result(bool isVictory, std::function<void()> callBack) {
     banner->SetAlpha(0.0f);
     banner->transform()->SetLocalScale(engine::Vector3::zero());
     engine::Tweens::FadeTo(banner, 1.0f, RESULT_POP_TIME).SetEase(engine::Ease::OutBack);
-    engine::Tweens::ScaleTo(banner->transform(), 1.0f, RESULT_POP_TIME).SetEase(engine::Ease::OutBack);
+    engine::Tweens::ScaleTo(banner->transform(), 1.0f, RESULT_POP_TIME)
+        .SetEase(engine::Ease::OutBack);
   }
-  Run::After(RESULT_HOLD, [b = engine::Ref<engine::CanvasGroup>(banner), isVictory, cb = std::move(callBack)] {
-    if (b) {
-      engine::Ease ease = isVictory ? engine::Ease::OutBack : engine::Ease::InBack;
-      engine::Tweens::FadeTo(b.get(), 0.0f, RESULT_POP_TIME).SetEase(ease);
-      engine::Tweens::ScaleTo(b->transform(), 0.0f, RESULT_POP_TIME).SetEase(ease);
-    }
-    if (cb) cb();
-  });
+  Run::After(RESULT_HOLD,
+             [b = engine::Ref<engine::CanvasGroup>(banner), isVictory, cb = std::move(callBack)] {
+               if (b) {
+                 engine::Ease ease = isVictory ? engine::Ease::OutBack : engine::Ease::InBack;
+                 engine::Tweens::FadeTo(b.get(), 0.0f, RESULT_POP_TIME).SetEase(ease);
+                 engine::Tweens::ScaleTo(b->transform(), 0.0f, RESULT_POP_TIME).SetEase(ease);
+               }
+               if (cb) cb();
+             });
   if (isVictory) {
     UpdateWaveReward(true);
     return;
@@ -86,16 +96,19 @@ float GameUI::WaveRewardProgress(int wave) {
 void GameUI::UpdateWaveReward(bool isReward) {
   DataManager* dm = DataManager::Instance();
   int w = dm ? dm->Wave() : 1;
-  // The clear reward itself (shop product 9 after every tenth wave) is granted by the in-game
-  // manager's reward flow when isReward is set; the bar below only shows the progress.
-  (void)isReward;
+  // Right after waves 10, 20, 30 … were cleared the counter reads 11, 21, 31 …
+  if (isReward && w % WAVE_REWARD_EVERY == 1 && w != 1) {
+    InGameManager::RewardProductShop(CLEAR_REWARD_PRODUCT);
+    ShowClearRewardTitle();
+  }
   if (textWaveRewardTarget) textWaveRewardTarget->SetText(fmt::format("D+{}", WaveRewardTarget(w)));
   if (sliderWaveReward) sliderWaveReward->SetValue(WaveRewardProgress(w));
 }
 
 void GameUI::Set2XPlay(bool isEnabled) {
   engine::Time::SetTimeScale(isEnabled ? FAST_PLAY_SCALE : 1.0f);
-  if (textFastPlay) textFastPlay->SetText(fmt::format("X{}", engine::Time::timeScale() == 1.0f ? 1 : 2));
+  if (textFastPlay)
+    textFastPlay->SetText(fmt::format("X{}", engine::Time::timeScale() == 1.0f ? 1 : 2));
   engine::ObfuscatedStore& store = engine::ObfuscatedStore::Default();
   store.SetBool(FAST_PLAY_KEY, isEnabled);
   store.Save();
@@ -143,13 +156,29 @@ void GameUI::ShowIGCard() {
   ObjectPoolManager* pools = ObjectPoolManager::Instance();
   if (!dm || !dm->UnitCard() || !pools) return;
   std::vector<UnitCardStatData*> groups = dm->UnitCard()->GetUseUnit();
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const UnitCardStatData* a, const UnitCardStatData* b) { return a->posIdx < b->posIdx; });
+  std::stable_sort(
+      groups.begin(), groups.end(),
+      [](const UnitCardStatData* a, const UnitCardStatData* b) { return a->posIdx < b->posIdx; });
   for (UnitCardStatData* g : groups) {
-    (void)g;  // the card binds to its group when the card component is in place
-    if (engine::GameObject* card = pools->GetUIFromPool(UIPoolObjectType::UI_IG_UNIT_CARD, trIGCard, -1.0f))
-      listIGCard.push_back(card);
+    engine::GameObject* card =
+        pools->GetUIFromPool(UIPoolObjectType::UI_IG_UNIT_CARD, trIGCard, -1.0f);
+    if (!card) continue;
+    if (IGUnitCard* c = card->GetComponent<IGUnitCard>()) c->Show(*g);
+    listIGCard.push_back(card);
   }
+  // A centred row, in grid order.
+  float x = 0.0f;
+  std::vector<float> at;
+  for (engine::GameObject* card : listIGCard) {
+    auto* rt = engine::RectTransform::Of(card->transform());
+    float w = rt ? rt->sizeDelta().x : 0.0f;
+    at.push_back(x + w * 0.5f);
+    x += w + IG_CARD_SPACING;
+  }
+  float half = (x - IG_CARD_SPACING) * 0.5f;
+  for (size_t i = 0; i < listIGCard.size(); ++i)
+    if (auto* rt = engine::RectTransform::Of(listIGCard[i]->transform()))
+      rt->SetAnchoredPosition({at[i] - half, 0.0f});
 }
 
 void GameUI::ClearIGCard() {
@@ -169,7 +198,9 @@ void GameUI::ShowDayBanner() {
   if (readyUI) readyUI->ShowDay();
 }
 
-bool GameUI::DayShown() const { return !readyUI || readyUI->ReadyComplete(); }
+bool GameUI::DayShown() const {
+  return !readyUI || readyUI->ReadyComplete();
+}
 
 void GameUI::ShowGauges(float ally, float allyMax, float enemy, float enemyMax) {
   if (!readyUI) return;
@@ -177,7 +208,9 @@ void GameUI::ShowGauges(float ally, float allyMax, float enemy, float enemyMax) 
   readyUI->ShowEnemyGague(enemy, enemyMax);
 }
 
-engine::Transform* GameUI::CoinTarget() const { return topMenu ? topMenu->CoinIcon() : nullptr; }
+engine::Transform* GameUI::CoinTarget() const {
+  return topMenu ? topMenu->CoinIcon() : nullptr;
+}
 
 bool GameUI::PayCoin(int64_t amount) {
   if (!topMenu) return false;
@@ -185,7 +218,20 @@ bool GameUI::PayCoin(int64_t amount) {
   return true;
 }
 
-engine::Transform* GameUI::EffectLayer() const { return rtEffectParent; }
+void GameUI::SpendCoin(int64_t amount) {
+  if (topMenu)
+    topMenu->UseCoin(amount);
+  else if (DataManager* dm = DataManager::Instance())
+    dm->UseCoin(amount, CurrencyLocation::NONE);
+}
+
+void GameUI::RefreshCurrencies() {
+  if (topMenu) topMenu->Refresh();
+}
+
+engine::Transform* GameUI::EffectLayer() const {
+  return rtEffectParent;
+}
 
 void GameUI::PlayBattleSound(SoundFX sfx) {
   if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(sfx);
@@ -198,3 +244,15 @@ void GameUI::PlayAttackSound() {
 void GameUI::PlayDamageSound() {
   if (SoundManager* s = SoundManager::Instance()) s->PlayDamage();
 }
+
+void GameUI::ShowClearRewardTitle() {}
+
+void GameUI::ShowTimeReward(int jewel, int coin) {
+  engine::Log::Info("GameUI.ShowTimeReward: {} jewels, {} coins", jewel, coin);
+}
+
+void GameUI::ShowReward(const std::vector<RewardGameData>& list) {
+  engine::Log::Info("GameUI.ShowReward: {} entries", list.size());
+}
+
+void GameUI::RefreshShop() {}

@@ -5,6 +5,7 @@
 
 #include "game/app/game_object_singleton.h"
 #include "game/battle/battle_screen.h"
+#include "game/battle/in_game_screen.h"
 
 namespace engine {
 class CanvasGroup;
@@ -21,7 +22,7 @@ class TopMenu;
 // in-battle unit cards, the victory and defeat banners, the wave-reward bar, the speed button,
 // the badges and the layer the battle's effects are placed on. It is the battle's screen while it
 // is the instance.
-class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen {
+class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen, public InGameScreen {
  public:
   static constexpr float RESULT_POP_TIME = 0.5f;
   static constexpr float RESULT_HOLD = 2.0f;
@@ -29,7 +30,13 @@ class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen {
   static constexpr int DEFEAT_HINT_LAST_WAVE = 100;
   static constexpr float FAST_PLAY_SCALE = 1.6f;
   static constexpr const char* FAST_PLAY_KEY = "FastPlayState";
-  static constexpr const char* DEFEAT_HINT = "캐릭터를 강화하거나 상점에서 군단 카드를 통해 군단을 강화시키세요";
+  static constexpr float IG_CARD_SPACING = 8.0f;
+  static constexpr int WAVE_REWARD_EVERY = 10;
+  static constexpr int CLEAR_REWARD_PRODUCT = 9;
+  static constexpr const char* CLEAR_REWARD_TITLE = "클리어 보상";
+  static constexpr float CLEAR_REWARD_DURATION = 3.0f;
+  static constexpr const char* DEFEAT_HINT =
+      "캐릭터를 강화하거나 상점에서 군단 카드를 통해 군단을 강화시키세요";
 
   TopMenu* topMenu = nullptr;
   ReadyUI* readyUI = nullptr;
@@ -68,8 +75,14 @@ class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen {
 
  protected:
   void Update() override;
-  void OnAttached() override { RegisterScreen(); }
-  void OnDetached() override { UnregisterScreen(); }
+  void OnAttached() override {
+    RegisterScreen();
+    RegisterInGameScreen();
+  }
+  void OnDetached() override {
+    UnregisterScreen();
+    UnregisterInGameScreen();
+  }
 
   // BattleScreen
   void ShowDayBanner() override;
@@ -81,11 +94,22 @@ class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen {
   }
   engine::Transform* CoinTarget() const override;
   bool PayCoin(int64_t amount) override;
+  void SpendCoin(int64_t amount) override;
   engine::Transform* EffectLayer() const override;
   void PlayBattleSound(SoundFX sfx) override;
   void PlayAttackSound() override;
   void PlayDamageSound() override;
 
+  // InGameScreen
+  void InitScreen() override { Init(); }
+  void ShowTimeReward(int jewel, int coin) override;
+  void ShowReward(const std::vector<RewardGameData>& list) override;
+  void RefreshShop() override;
+  void RefreshCurrencies() override;
+  void RefreshLegionBadge() override { UpdateLegionNot(); }
+
  private:
+  // The clear reward's list is titled and closes by itself.
+  void ShowClearRewardTitle();
   void Result(bool isVictory, std::function<void()> callBack);
 };

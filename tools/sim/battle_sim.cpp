@@ -64,6 +64,7 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
   BattlefieldOptions fo;
   fo.poolScale = options.poolScale;
   fo.hud = options.hud;
+  fo.startSequence = false;  // the simulator readies the first wave itself
   field_ = BuildBattlefield(fo);
 }
 

@@ -8,6 +8,7 @@
 #include "content/battle/pool_config.h"
 #include "content/battle/unit_config.h"
 #include "content/battle/unit_figure_renderer.h"
+#include "content/battle/unit_portrait.h"
 #include "content/battle/unit_template.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/game_object.h"
@@ -15,6 +16,9 @@
 #include "engine/physics2d/capsule_collider2d.h"
 #include "engine/physics2d/layer_mask.h"
 #include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "game/app/res_manager.h"
 #include "game/battle/detector.h"
 #include "game/battle/object_pool_manager.h"
 #include "game/battle/unit_ani_base.h"
@@ -162,6 +166,26 @@ TEST_F(BattleContentTest, FiguresDifferByTypeTeamAndPose) {
   EXPECT_LT(a.legFront * b.legFront, 0.0f);  // the legs swing through
   FigurePose dead = PoseFor(eUnitType::Guard, FigurePose::Kind::Death, 0.8f, 0.8f, 0.3f);
   EXPECT_GT(dead.fall, 80.0f);
+}
+
+TEST_F(BattleContentTest, PortraitsShowEachTypesFigureOnceRegistered) {
+  auto* res = engine::GameObject::Create("Res")->AddComponent<ResManager>();
+  RegisterUnitProfiles(*res);
+  RegisterUnitProfiles(*res);  // a second call adds nothing
+  ASSERT_EQ(res->listUnitProfile.size(), 10u);
+  std::set<std::vector<uint32_t>> distinct;
+  for (eUnitType t : AllTypes()) {
+    auto sprite = res->GetUnitProfile(t);
+    ASSERT_NE(sprite, nullptr);
+    const engine::Texture& tex = *sprite->texture();
+    // The figure stands in the middle over a clear background.
+    EXPECT_EQ(tex.GetPixel(2, 2).a, 0.0f);
+    int opaque = 0;
+    for (uint32_t p : tex.pixels()) opaque += (p >> 24) > 200;
+    EXPECT_GT(opaque, tex.width() * tex.height() / 20) << static_cast<int>(t);
+    distinct.insert(tex.pixels());
+  }
+  EXPECT_EQ(distinct.size(), 10u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ void BattlefieldTest::SetUp() {
   BattleDataTest::SetUp();
   BattlefieldOptions o;
   o.poolScale = 0.1f;
+  o.startSequence = false;
   field = BuildBattlefield(o);
   Frames(1);  // the pools are made when the managers start
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "game/data/spec/spec_enums.h"
+
+namespace engine {
+class Sprite;
+}
+class ResManager;
+
+// A unit type's picture for the screens: its battlefield figure in the idle pose and the ally
+// colours, painted once into a texture (cached by the procedural art store) and framed so the
+// figure fills the picture. The same figure the battle draws, so a card and the unit on the
+// field look alike.
+std::shared_ptr<engine::Sprite> UnitPortrait(eUnitType type, int size = 256);
+
+// Fills the profile list with every unit type's portrait, unless it holds them already.
+void RegisterUnitProfiles(ResManager& res);
