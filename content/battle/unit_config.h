@@ -56,6 +56,12 @@ struct UnitTypeConfig {
   engine::Color accent = engine::Color::FromHex(0xE8D36A);
 };
 
+// How many world units one unit of a body's height above the ground makes (see BuildUnit). A
+// knock-back lifts the body about 4.5 of its units: at an eighth each, a hop of half a figure's
+// height, so a unit knocked from the top row stays well inside the view. A power of two, so
+// the body scaled back by its inverse is exactly at world size.
+inline constexpr float UNIT_JUMP_SCALE = 0.125f;
+
 // The configuration of a unit type; types outside the ten read as the Guard.
 const UnitTypeConfig& UnitConfigFor(eUnitType type);
 // The skeleton of a unit type (animation names, lengths and events), shared by all its figures.

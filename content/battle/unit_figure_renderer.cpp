@@ -663,7 +663,10 @@ FigurePose UnitFigureRenderer::CurrentPose() const {
       kind = FigurePose::Kind::Death;
   }
   FigurePose pose = PoseFor(unitType, kind, time, duration, cfg.attackHitTime);
-  pose.height = std::max(0.0f, transform()->localPosition().y);
+  // The body's local y counts in its parent's units; the figure is drawn in the body's own.
+  const engine::Transform* t = transform();
+  float unitsPerLift = t->parent() ? t->parent()->lossyScale().y / t->lossyScale().y : 1.0f;
+  pose.height = std::max(0.0f, t->localPosition().y * unitsPerLift);
   // Knocked into the air: a tumble that grows with the height.
   if (pose.height > 0.05f && kind != FigurePose::Kind::Death) pose.spin = 40.0f * pose.height;
   return pose;

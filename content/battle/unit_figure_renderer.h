@@ -30,7 +30,7 @@ struct FigurePose {
   float strike = 0.0f;       // 1 in the moment of the hit, fading after
   float fade = 1.0f;         // opacity of a fallen figure
   float spin = 0.0f;         // a tumble in the air (degrees), on top of lean and fall
-  float height = 0.0f;       // the body's height above the ground (its shadow stays below)
+  float height = 0.0f;       // the body's height above the ground, in its own units (the shadow stays below)
 };
 
 // The pose of a unit type for an animation kind at a time into it (seconds) of a given length,

@@ -42,7 +42,13 @@ GameObject* BuildUnit(eUnitType type) {
   unit->targetType = cfg.targetType;
   unit->isFlyDamage = cfg.isFlyDamage;
 
-  GameObject* body = Child("Body", root);
+  // The body jumps in a space of its own: the lift's scale makes one unit of the body's height
+  // UNIT_JUMP_SCALE world units (the jump's own sideways slide moves the root, in world units),
+  // and the body's scale gives the figure and the trigger their world sizes again.
+  GameObject* lift = Child("Lift", root);
+  lift->transform()->SetLocalScale(engine::Vector3::one() * UNIT_JUMP_SCALE);
+  GameObject* body = Child("Body", lift);
+  body->transform()->SetLocalScale(engine::Vector3::one() * (1.0f / UNIT_JUMP_SCALE));
   body->SetLayer(BattleLayerNumbers::UNIT);
   auto* skeleton = body->AddComponent<engine::SkeletonAnimation>();
   skeleton->SetSkeletonData(UnitSkeletonFor(cfg.type));

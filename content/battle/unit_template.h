@@ -9,7 +9,9 @@ class GameObject;
 
 // Builds one unit of a type, configured for it:
 //   Unit_<Type>      UnitBase (UnitDarHunter for the dark hunter)
-//   ├ Body           UnitBodyBase, UnitAniBase, SkeletonAnimation, the figure, a trigger box
+//   ├ Lift           the space the body jumps in, scaled by UNIT_JUMP_SCALE
+//   │ └ Body         UnitBodyBase, UnitAniBase, SkeletonAnimation, the figure, a trigger box;
+//   │                scaled back to world size, its local y the height of a jump
 //   ├ Collision      UnitCollision and its capsule, tagged "UnitCollision"
 //   ├ Detector       Detector and its range capsule, tagged "Detector"
 //   └ ProjectileAnchor

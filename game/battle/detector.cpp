@@ -41,8 +41,7 @@ void Detector::Query() {
   engine::Physics2D::OverlapShapeAll(range, BattleLayers::UnitMask(), hits_);
   for (engine::Collider2D* c : hits_) {
     if (!IsSideTag(c)) continue;
-    engine::Transform* parent = c->transform()->parent();
-    UnitBase* u = parent ? parent->GetComponent<UnitBase>() : nullptr;
+    UnitBase* u = c->GetComponentInParent<UnitBase>();
     if (!u || u == unit) continue;
     if (u->CompareTag(wanted)) listTarget.push_back(u);
   }

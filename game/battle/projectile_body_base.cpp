@@ -40,8 +40,7 @@ void ProjectileBodyBase::OnTriggerEnter2D(engine::Collider2D* other) {
   if (other->CompareTag(CommonDefine::TAG.DETECTOR) || other->CompareTag(CommonDefine::TAG.UNIT_COLLISION))
     return;
   if (!other->CompareTag(GameUtil::GetTeamTag(projectile->TargetTeam()))) return;
-  engine::Transform* parent = other->transform()->parent();
-  UnitBase* unit = parent ? parent->GetComponent<UnitBase>() : nullptr;
+  UnitBase* unit = other->GetComponentInParent<UnitBase>();
   if (!unit || unit->Dead()) return;  // the arrow flies on through the fallen
   isShot = false;
   std::shared_ptr<UnitData> shooter = projectile->data;

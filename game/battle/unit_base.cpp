@@ -55,9 +55,7 @@ engine::GameObject* FromPool(PoolObjectType type, engine::Transform* parent) {
 
 void UnitBase::Awake() {
   trUnit = transform();
-  partColliders_.clear();
-  for (engine::Transform* child : trUnit->children())
-    for (engine::Collider2D* c : child->gameObject()->GetComponents<engine::Collider2D>()) partColliders_.push_back(c);
+  partColliders_ = GetComponentsInChildren<engine::Collider2D>(true);
   if (body) body->unit = this;
   if (ani) ani->unit = this;
   if (collision) collision->unit = this;

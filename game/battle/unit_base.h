@@ -85,8 +85,8 @@ class UnitBase : public engine::Behaviour {
   UnitData* Data() const { return data.get(); }
   const std::shared_ptr<UnitData>& DataShared() const { return data; }
   UnitBase* Target() const { return target; }
-  // The colliders on the unit's direct children (its body's trigger, its push capsule), found
-  // when the unit wakes.
+  // The colliders of the unit's parts (its body's trigger, its push capsule), found when the
+  // unit wakes.
   const std::vector<engine::Collider2D*>& PartColliders() const { return partColliders_; }
   float ActiveAtkSpdTime() const { return activeAtkSpdTime; }
 

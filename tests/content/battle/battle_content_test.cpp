@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 #include "content/battle/battle_setup.h"
+#include "content/battle/battlefield.h"
 #include "content/battle/pool_config.h"
 #include "content/battle/unit_config.h"
 #include "content/battle/unit_figure_renderer.h"
@@ -20,12 +22,14 @@
 #include "engine/render/texture.h"
 #include "game/app/res_manager.h"
 #include "game/battle/detector.h"
+#include "game/battle/game_data.h"
 #include "game/battle/object_pool_manager.h"
 #include "game/battle/unit_ani_base.h"
 #include "game/battle/unit_base.h"
 #include "game/battle/unit_body_base.h"
 #include "game/battle/unit_collision.h"
 #include "game/battle/unit_dar_hunter.h"
+#include "game/battle/unit_group.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -47,6 +51,7 @@ TEST_F(BattleContentTest, EveryUnitTemplateHasThePartsTheUnitLooksFor) {
   for (eUnitType type : AllTypes()) {
     engine::GameObject* root = BuildUnit(type);
     SCOPED_TRACE(root->name());
+    root->transform()->SetPosition({1.3f, -0.7f, 0.0f});
     UnitBase* unit = root->GetComponent<UnitBase>();
     ASSERT_NE(unit, nullptr);
     ASSERT_NE(unit->body, nullptr);
@@ -54,13 +59,18 @@ TEST_F(BattleContentTest, EveryUnitTemplateHasThePartsTheUnitLooksFor) {
     ASSERT_NE(unit->collision, nullptr);
     ASSERT_NE(unit->detector, nullptr);
     ASSERT_NE(unit->trProjectileAnchor, nullptr);
-    // The body is a direct child of the root, on the "Unit" layer, with a trigger.
+    // The body stands on the unit's ground point at its world size, on the "Unit" layer, with a
+    // trigger through which sensors and arrows find the unit.
     engine::GameObject* body = unit->body->gameObject();
-    EXPECT_EQ(body->transform()->parent(), root->transform());
+    EXPECT_EQ(body->transform()->position(), root->transform()->position());
+    EXPECT_EQ(body->transform()->lossyScale(), engine::Vector3::one());
     EXPECT_EQ(engine::LayerMask::LayerToName(body->layer()), "Unit");
     auto* trigger = body->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_EQ(trigger->GetComponentInParent<UnitBase>(), unit);
+    const auto& parts = unit->PartColliders();
+    EXPECT_NE(std::find(parts.begin(), parts.end(), trigger), parts.end());
     EXPECT_NE(body->GetComponent<engine::SkeletonAnimation>(), nullptr);
     EXPECT_NE(body->GetComponent<UnitFigureRenderer>(), nullptr);
     engine::GameObject* collision = unit->collision->gameObject();
@@ -72,6 +82,45 @@ TEST_F(BattleContentTest, EveryUnitTemplateHasThePartsTheUnitLooksFor) {
     EXPECT_EQ(dynamic_cast<UnitDarHunter*>(unit) != nullptr, type == eUnitType::DarkHunter);
     EXPECT_EQ(unit->attackType == eAttackType::Range,
               type == eUnitType::Archor || type == eUnitType::DarkHunter);
+  }
+}
+
+// A knock-back reads as a hop: a unit knocked from the highest place in the formation stays in
+// view, clearly off the ground at the top, and still slides and lands as the jump's numbers say.
+TEST_F(BattleContentTest, AKnockBackIsAHopWithinTheView) {
+  const float viewTop = CAMERA_Y + CAMERA_START_SIZE;
+  float groundY = -1e9f;
+  for (int slot = 1; slot <= 9; ++slot)
+    groundY = std::max(groundY, GameData::GetUnitGroupPos(slot, eUnitTeamType::Ally).y + UnitGroup::UNIT_GAP_DISTANCE);
+  for (eUnitType type : AllTypes()) {
+    if (UnitConfigFor(type).isFlyDamage) continue;  // never knocked back itself
+    engine::GameObject* root = BuildUnit(type);
+    SCOPED_TRACE(root->name());
+    root->transform()->SetPosition({0.0f, groundY, 0.0f});
+    UnitBase* unit = root->GetComponent<UnitBase>();
+    engine::Transform* body = unit->body->transform();
+    auto* figure = body->GetComponent<UnitFigureRenderer>();
+    Frames(1);
+    unit->body->PlayFlyDamage(false);
+    float highestFigure = -1e9f, highestBody = -1e9f;
+    int frames = 0;
+    while (unit->body->JumpState() != eJumpState::None && frames < 120) {
+      Frames(1);
+      ++frames;
+      highestBody = std::max(highestBody, body->position().y);
+      engine::MeshBuilder mb;
+      DrawFigure(mb, type, eUnitTeamType::Ally, figure->CurrentPose());
+      engine::Mesh m;
+      mb.WriteTo(m);
+      for (const engine::Vector3& v : m.vertices) highestFigure = std::max(highestFigure, body->TransformPoint(v).y);
+    }
+    EXPECT_LT(highestFigure, viewTop);
+    EXPECT_GT(highestBody - groundY, 0.3f);
+    // Up for 0.3 s and down again, sliding at 5 units a second: the scale of the height leaves
+    // the time in the air and the way along the ground as they were.
+    EXPECT_NEAR(frames, 36, 2);
+    EXPECT_NEAR(root->transform()->position().x, 3.0f, 0.1f);
+    EXPECT_EQ(body->position().y, groundY);
   }
 }
 
