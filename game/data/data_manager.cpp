@@ -2,7 +2,15 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "game/app/date_time.h"
+#include "game/app/json_helper.h"
 #include "game/app/ostrel_utils.h"
+#include "game/app/preference.h"
+#include "game/app/run.h"
+#include "game/data/language_manager.h"
+#include "game/data/player_data_client.h"
+#include "game/data/spec_data_manager.h"
+#include "game/online/response_records.h"
 
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
@@ -36,6 +44,7 @@ double DataManager::NowSeconds() {
 
 void DataManager::SetUserData(::UserData data) {
   user_ = std::make_unique<::UserData>(std::move(data));
+  if (user_->lan.empty()) user_->lan = LanguageName(LanguageManager::GetRecommand());
   coin_ = user_->coin;
   jewel_ = user_->jewel;
   crown_ = user_->crown;
@@ -62,12 +71,120 @@ void DataManager::RefreshUserData() {
   user_->wave = wave_;
 }
 
+void DataManager::SetServerData(const LobbyInfo& lobby) {
+  const UserServerData* saved = lobby.UserData ? &*lobby.UserData : nullptr;
+  if (saved && saved->user) {
+    SetUserData(*saved->user);
+    SetUnitCardData(saved->unit_card ? *saved->unit_card : UnitCardData{});
+    SetUserTimeData(saved->time ? *saved->time : CreateUserTimeData());
+    isDataLoaded = true;
+    return;
+  }
+  // A player the server does not know: fresh records, sent at once.
+  CreateAllData();
+  SaveData(DataType::All);
+  isDataLoaded = true;
+}
+
+void DataManager::CreateAllData() {
+  SetUserData(CreateUserData());
+  SetUnitCardData(CreateUnitCardData());
+  SetUserTimeData(CreateUserTimeData());
+}
+
+::UserData DataManager::CreateUserData() const {
+  ::UserData user;
+  PlayerDataClient* client = PlayerDataClient::Current();
+  user.uid = client ? client->UID() : 0;
+  const SpecDataManager* spec = SpecDataManager::Instance();
+  if (const CommonMetaData* common = spec ? spec->GetCommonData() : nullptr) {
+    user.coin = static_cast<int64_t>(common->init_coin);
+    user.jewel = static_cast<int64_t>(common->init_jewel);
+  }
+  user.wave = 1;
+  user.lan = LanguageName(LanguageManager::GetRecommand());
+  user.ct = DateTime::FromCalendarSeconds(NowSeconds()).ToString();
+  user.nickName = "";
+  user.lv = 1;
+  return user;
+}
+
+UnitCardData DataManager::CreateUnitCardData() const {
+  UnitCardData legion;
+  const SpecDataManager* spec = SpecDataManager::Instance();
+  if (!spec) return legion;
+  for (const InitUnitMetaData& row : spec->InitUnit()) {
+    legion.AddUnitCard(row.unit_id, 0);
+    UnitCardStatData group;
+    group.index = row.index;
+    group.posIdx = row.pos_idx;
+    group.type = row.unit_id;
+    group.level = row.level;
+    group.star = row.star;
+    group.isUse = row.use == 1;
+    legion.GetUnitType(row.unit_id)->list.push_back(group);
+  }
+  return legion;
+}
+
+TimeData DataManager::LoadUserTimeData() const {
+  std::string text = Preference::LoadPreference(Pref::DATA_TIME, "");
+  if (text.empty()) return CreateUserTimeData();
+  return JsonHelper::FromJson<TimeData>(text);
+}
+
 void DataManager::SaveData(DataType type, std::function<void(bool)> onComplete) {
-  (void)type;
-  // Saves travel through the game-server client; without one there is nowhere to send them,
-  // and the data stays in memory for the next save.
-  engine::Log::Warning("DataManager.SaveData: no game-server client, nothing was sent");
-  if (onComplete) onComplete(false);
+  PlayerDataClient* net = PlayerDataClient::Current();
+  if (!net) {
+    // Without a game-server client there is nowhere to send them; the data stays in memory.
+    engine::Log::Warning("DataManager.SaveData: no game-server client, nothing was sent");
+    if (onComplete) onComplete(false);
+    return;
+  }
+  std::vector<SaveEntry> entries;
+  if (Selects(type, DataType::User) && user_) {
+    RefreshUserData();
+    entries.push_back(net->GetUserRequest(*user_));
+  }
+  if (Selects(type, DataType::UnitCard) && unitCard_)
+    entries.push_back(net->GetUnitCardRequest(*unitCard_));
+  if (Selects(type, DataType::Time) && time_) entries.push_back(net->GetTimeRequest(*time_));
+  engine::Ref<DataManager> self(this);
+  net->SaveDataAll(std::move(entries), [self, type, onComplete](NetworkState state, int code) {
+    if (self) self->OnSaveAnswer(type, onComplete, state, code);
+  });
+}
+
+void DataManager::OnSaveAnswer(DataType type, const std::function<void(bool)>& onComplete,
+                               NetworkState state, int code) {
+  if (state == NetworkState::DUPLICATED) return;
+  if (state == NetworkState::NORMAL) {
+    saveRetryCount = 0;
+    if (code == static_cast<int>(NetworkCode::Duplicated_Device_ID)) {
+      ShowDuplicatedDevice();
+      return;
+    }
+    if (onComplete) onComplete(true);
+    return;
+  }
+  ++saveRetryCount;
+  if (saveRetryCount > SAVE_RETRY_LIMIT) {
+    // The records stay in memory and go with the next save that gets through.
+    if (onComplete) onComplete(false);
+    return;
+  }
+  engine::Ref<DataManager> self(this);
+  Run::After(static_cast<float>(saveRetryCount) * SAVE_RETRY_STEP, [self, type, onComplete] {
+    if (self) self->SaveData(type, onComplete);
+  });
+}
+
+void DataManager::ShowDuplicatedDevice() {
+  // Every later save of this session gets the same answer; one message is enough.
+  if (duplicatedDeviceShown_) return;
+  duplicatedDeviceShown_ = true;
+  engine::Log::Error("The account is in use on another device: saves are refused from now on");
+  DuplicatedDevice.Invoke();
 }
 
 void DataManager::AddCoin(int64_t amount, CurrencyLocation) {

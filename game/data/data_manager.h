@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "engine/storage/obscured.h"
+#include "engine/ui/ui_event.h"
 #include "game/app/game_object_singleton.h"
 #include "game/data/data_type.h"
 #include "game/data/records/entry_data.h"
 #include "game/data/records/time_data.h"
 #include "game/data/records/unit_card_data.h"
 #include "game/data/records/user_data.h"
+
+struct LobbyInfo;
+enum class NetworkState : int;
 
 // Where a currency change comes from. Every caller passes NONE; it changes nothing.
 enum class CurrencyLocation : int { NONE = 0, REWARD_QUEST = 1 };
@@ -36,7 +40,8 @@ class DataManager : public GameObjectSingleton<DataManager> {
   TimeData* UserTimeData() { return time_.get(); }
   bool IsDataLoaded() const { return isDataLoaded; }
 
-  // Puts a user record in place and takes the live values from it.
+  // Puts a user record in place and takes the live values from it; a record without a language
+  // gets the device's recommended one.
   void SetUserData(::UserData data);
   void SetUnitCardData(UnitCardData data);
   void SetUserTimeData(TimeData data);
@@ -46,8 +51,33 @@ class DataManager : public GameObjectSingleton<DataManager> {
   // A new player's quest list: empty.
   std::vector<QuestData> CreateQuestData() const { return {}; }
 
-  // Sends the selected records to the game server; onComplete learns success or final failure.
+  // --- persistence: the game server is the only lasting home of these records
+  // Takes over the records of the lobby answer, or creates and saves a new player's when the
+  // answer holds no user record; the data counts as loaded from then on.
+  void SetServerData(const LobbyInfo& lobby);
+  // A new player's user record, legion and time record, put in place.
+  void CreateAllData();
+  // uid of the signed-in account, init_coin and init_jewel of the balance truncated, wave 1,
+  // the recommended language, the server clock's date-time, lv 1.
+  ::UserData CreateUserData() const;
+  // The starting legion: one group per InitUnit row, in document order, no cards.
+  UnitCardData CreateUnitCardData() const;
+  TimeData CreateUserTimeData() const { return {}; }
+  // The time record kept on the device (DATA_TIME), or a new one.
+  TimeData LoadUserTimeData() const;
+  void LoadLocalData() {}
+
+  // Sends the selected records to the game server (entries in the order user, legion, time),
+  // retrying a failed save after 0.5, 1.0 … 5.0 seconds of game time; onComplete learns
+  // success or, after the tenth retry failed, failure. A save answered with the duplicated-device
+  // code tells the player and restarts the game from its button; onComplete is not called then,
+  // nor for a save identical to the last one sent.
   void SaveData(DataType type, std::function<void(bool)> onComplete = nullptr);
+  static constexpr int SAVE_RETRY_LIMIT = 10;
+  // Raised once when a save is answered with the duplicated-device code; the game manager
+  // tells the player and restarts the game from the message's button.
+  static inline engine::UIEvent<> DuplicatedDevice;
+  static constexpr float SAVE_RETRY_STEP = 0.5f;
 
   // --- currencies and wave
   int64_t Coin() const { return coin_; }
@@ -91,6 +121,11 @@ class DataManager : public GameObjectSingleton<DataManager> {
   void Update() override;
 
  private:
+  void OnSaveAnswer(DataType type, const std::function<void(bool)>& onComplete, NetworkState state,
+                    int code);
+  void ShowDuplicatedDevice();
+  bool duplicatedDeviceShown_ = false;
+
   std::unique_ptr<::UserData> user_;
   std::unique_ptr<UnitCardData> unitCard_;
   std::unique_ptr<TimeData> time_;

@@ -55,6 +55,15 @@ struct ResponseBase {
   }
 };
 
+// The result of every game-server call, handed to its caller with the call's payload.
+enum class NetworkState : int {
+  None = 0,
+  NORMAL = 1,      // the exchange succeeded (and, where the call judges it, code was 200)
+  ERROR = 2,       // it failed, or code was not 200 where the call judges it
+  NEED_LOGIN = 3,  // never produced
+  DUPLICATED = 4,  // a save identical to the last one sent: nothing was sent
+};
+
 // Result codes shared by the game and the server.
 enum class NetworkCode : int {
   Duplicated_Device_ID = 70000,  // the account was signed in again on another device

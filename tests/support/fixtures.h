@@ -26,6 +26,9 @@ class WorldTest : public ::testing::Test {
   void Frame(double seconds);
   // Runs frames until the condition holds (at most maxFrames); answers whether it held.
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  // Runs 1/60 s frames, about one per millisecond of real time, until the condition holds or
+  // `seconds` of real time have passed: for exchanges with a server on another thread.
+  bool PumpUntil(const std::function<bool()>& done, double seconds = 10.0);
 
   engine::FakeClock& clock() { return *clock_; }
   engine::LogCapture& log() { return *log_; }

@@ -24,29 +24,6 @@ namespace {
 constexpr double kSimEpochSeconds = 63900000000.0;
 }  // namespace
 
-void BattleSim::CreateNewPlayer(DataManager& data, const ServerSpecData& spec) {
-  UnitCardData legion;
-  for (const InitUnitMetaData& row : spec.InitUnit) {
-    legion.AddUnitCard(row.unit_id, 0);
-    UnitCardStatData group;
-    group.index = row.index;
-    group.level = row.level;
-    group.star = row.star;
-    group.posIdx = row.pos_idx;
-    group.isUse = row.use == 1;
-    legion.GetUnitType(row.unit_id)->list.push_back(group);
-  }
-  ::UserData user;
-  if (!spec.Common.empty()) {
-    user.coin = static_cast<int64_t>(spec.Common.front().init_coin);
-    user.jewel = static_cast<int64_t>(spec.Common.front().init_jewel);
-  }
-  data.SetUserData(user);
-  data.SetUnitCardData(std::move(legion));
-  data.SetUserTimeData(TimeData{});
-  data.isDataLoaded = true;
-}
-
 BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
   engine::Application::Reset();
   engine::Random::InitState(options.seed);
@@ -55,9 +32,10 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
 
   engine::GameObject* root = engine::GameObject::Create("DontDestroyObject");
   auto* specData = root->AddComponent<SpecDataManager>();
-  data_ = root->AddComponent<DataManager>();
-  CreateNewPlayer(*data_, spec);
   specData->SetServerSpecData(std::move(spec));
+  data_ = root->AddComponent<DataManager>();
+  data_->CreateAllData();  // a new player, as the game makes one
+  data_->isDataLoaded = true;
   root->AddComponent<GameData>()->Init();
   root->AddComponent<SoundManager>();
 

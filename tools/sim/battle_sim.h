@@ -60,9 +60,6 @@ class BattleSim {
   DataManager* data() const { return data_; }
   int64_t frames() const { return frames_; }
 
-  // A new player's legion, coins and jewels from the balance's starting rows.
-  static void CreateNewPlayer(DataManager& data, const ServerSpecData& spec);
-
  private:
   void Frame();
   void Begin();
