@@ -77,12 +77,8 @@ void WorldTest::TearDown() {
   fs::remove_all(dataDir_, ec);
 }
 
-void WorldTest::Frames(int n) {
-  engine::Application::RunHeadlessFrames(n);
-}
-void WorldTest::Frame(double seconds) {
-  engine::Application::Step(seconds);
-}
+void WorldTest::Frames(int n) { engine::Application::RunHeadlessFrames(n); }
+void WorldTest::Frame(double seconds) { engine::Application::Step(seconds); }
 bool WorldTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
   return engine::Application::RunHeadlessUntil(done, maxFrames);
 }

@@ -1,4 +1,4 @@
-#include "game/online/network_manager.h"
+#include "game/online/client/network_manager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,7 @@
 #include "game/app/run.h"
 #include "game/app/string_const.h"
 #include "game/data/data_manager.h"
-#include "game/online/restful_api.h"
+#include "game/online/client/restful_api.h"
 
 namespace {
 

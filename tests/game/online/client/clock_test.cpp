@@ -2,7 +2,7 @@
 
 #include "game/app/date_time.h"
 #include "game/data/data_manager.h"
-#include "game/online/network_manager.h"
+#include "game/online/client/network_manager.h"
 #include "tests/support/fixtures.h"
 
 namespace {

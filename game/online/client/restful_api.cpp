@@ -1,4 +1,4 @@
-#include "game/online/restful_api.h"
+#include "game/online/client/restful_api.h"
 
 #include <optional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/online/network_manager.h"
+#include "game/online/client/network_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,9 @@ class NetworkManagerTest : public velmora::test::WorldTest {
     Reply("auth/login", {200, kSignedIn});
     engine::Settings::Override("server_dev", server->origin() + "/tallowmere/");
     engine::Settings::Override("cdn_dev", server->origin() + "/cdn/spec-{0}.json");
-    engine::Settings::Override("http_timeout_ms", "400");
+    // Generous: the recording server's small listen queue makes a burst of connections wait
+    // for a second try.
+    engine::Settings::Override("http_timeout_ms", "5000");
     StringConst::Reload();
     net = engine::GameObject::Create("DontDestroyObject")->AddComponent<NetworkManager>();
     Frames(1);
@@ -134,7 +136,8 @@ TEST_F(NetworkManagerTest, EveryCallGoesToItsPathWithItsTokenAndId) {
   net->GetPostBox(count);
   net->GetPostBoxReward(41, count);
   net->OpenPackLog(OpenPackLog{"c1", "shop", {}});
-  ASSERT_TRUE(PumpUntil([&] { return answered == 10 && server->Count() == 11; }));
+  ASSERT_TRUE(PumpUntil([&] { return answered == 10 && server->Count() == 11; }))
+      << answered << " answered, " << server->Count() << " requests";
 
   struct Case {
     const char* path;
@@ -237,6 +240,7 @@ TEST_F(NetworkManagerTest, FailedAnswersAreErrorsWithoutData) {
       {"time-out", {200, R"({"code":200,"data":{}})", "application/json", 0.9}},
       {"refused", {}, true},
   };
+  engine::Settings::Override("http_timeout_ms", "400");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Reply("users/lobby", c.reply);

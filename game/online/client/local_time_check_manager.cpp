@@ -1,4 +1,4 @@
-#include "game/online/local_time_check_manager.h"
+#include "game/online/client/local_time_check_manager.h"
 
 #include <cmath>
 

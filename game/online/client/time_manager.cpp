@@ -1,6 +1,6 @@
-#include "game/online/time_manager.h"
+#include "game/online/client/time_manager.h"
 
-#include "game/online/network_manager.h"
+#include "game/online/client/network_manager.h"
 
 void TimeManager::Start() {
   StartCoroutine(StartWhenClientIsLoaded());
