@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -20,7 +24,8 @@ inline uint32_t Mul255(uint32_t x, uint32_t y) {
 }
 
 // Source over destination, both 8-bit RGBA; red/blue and green/alpha are blended two lanes
-// at a time in one 32-bit word.
+// at a time in one 32-bit word. Each channel is round((s × a + d × (255 − a)) / 255), which is
+// exactly d when a is 0 and s when a is 255.
 __attribute__((always_inline)) inline void BlendPixel(uint32_t& d, uint32_t s) {
   uint32_t a = s >> 24;
   if (a == 0) return;
@@ -37,11 +42,135 @@ __attribute__((always_inline)) inline void BlendPixel(uint32_t& d, uint32_t s) {
   d = rb | ag;
 }
 
+struct TintRgba {
+  uint32_t r = 255, g = 255, b = 255, a = 255;
+  bool plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
 // Multiplies a pixel by a tint (each channel × tint / 255).
-__attribute__((always_inline)) inline uint32_t Tint(uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb,
-                                                    uint32_t ta) {
-  return Pack8(Mul255(s & 0xff, tr), Mul255((s >> 8) & 0xff, tg), Mul255((s >> 16) & 0xff, tb),
-               Mul255(s >> 24, ta));
+__attribute__((always_inline)) inline uint32_t Tint(uint32_t s, const TintRgba& t) {
+  return Pack8(Mul255(s & 0xff, t.r), Mul255((s >> 8) & 0xff, t.g), Mul255((s >> 16) & 0xff, t.b),
+               Mul255(s >> 24, t.a));
+}
+
+// Where a row's source pixels come from: forwards, backwards (mirrored) or one colour.
+enum class Source { Forward, Backward, Constant };
+
+template <Source kSource>
+__attribute__((always_inline)) inline uint32_t SourceAt(const uint32_t* sp, int x) {
+  if constexpr (kSource == Source::Forward) return sp[x];
+  if constexpr (kSource == Source::Backward) return sp[-x];
+  return sp[0];
+}
+
+// One row, pixel by pixel: the blender for any machine, and the vector loop's tail.
+template <Source kSource, bool kTint>
+void BlendRowPlain(uint32_t* dp, const uint32_t* sp, int n, const TintRgba& tint) {
+  for (int x = 0; x < n; ++x) {
+    uint32_t s = SourceAt<kSource>(sp, x);
+    if (!(s >> 24)) continue;
+    if constexpr (kTint) s = Tint(s, tint);
+    BlendPixel(dp[x], s);
+  }
+}
+
+#if defined(__SSE2__)
+// The same arithmetic four pixels at a time in 16-bit lanes: every intermediate stays below
+// 2^16 (255 × 255 + 128 + 254), so the results are the plain loop's, bit for bit.
+inline __m128i Mul255x8(__m128i x, __m128i y) {
+  __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its lanes.
+inline __m128i SpreadAlpha(__m128i px16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+template <Source kSource, bool kTint>
+void BlendRowSse2(uint32_t* dp, const uint32_t* sp, int n, const TintRgba& tint) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i tintv = _mm_setr_epi16(static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                       static_cast<short>(tint.b), static_cast<short>(tint.a),
+                                       static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                       static_cast<short>(tint.b), static_cast<short>(tint.a));
+  __m128i constant = zero;
+  if constexpr (kSource == Source::Constant) {
+    constant = _mm_set1_epi32(static_cast<int>(sp[0]));
+    if constexpr (kTint)
+      constant = _mm_packus_epi16(Mul255x8(_mm_unpacklo_epi8(constant, zero), tintv),
+                                  Mul255x8(_mm_unpackhi_epi8(constant, zero), tintv));
+  }
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i s;
+    if constexpr (kSource == Source::Forward) {
+      s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+    } else if constexpr (kSource == Source::Backward) {
+      s = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp - x - 3)), _MM_SHUFFLE(0, 1, 2, 3));
+    } else {
+      s = constant;
+    }
+    if constexpr (kTint && kSource != Source::Constant)
+      s = _mm_packus_epi16(Mul255x8(_mm_unpacklo_epi8(s, zero), tintv),
+                           Mul255x8(_mm_unpackhi_epi8(s, zero), tintv));
+    __m128i alpha = _mm_and_si128(s, alphaBits);
+    int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, zero)));
+    if (clear == 0xf) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dp + x);
+    int solid = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(alpha, alphaBits)));
+    if (solid == 0xf) {
+      _mm_storeu_si128(d, s);
+      continue;
+    }
+    __m128i dv = _mm_loadu_si128(d);
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    __m128i alo = SpreadAlpha(slo), ahi = SpreadAlpha(shi);
+    // The alpha lane blends 255 with the target's alpha.
+    __m128i s2 = _mm_or_si128(s, alphaBits);
+    __m128i s2lo = _mm_unpacklo_epi8(s2, zero), s2hi = _mm_unpackhi_epi8(s2, zero);
+    __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    auto blend = [&](__m128i sv, __m128i a, __m128i dd) {
+      __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dd, _mm_sub_epi16(c255, a))),
+                                _mm_set1_epi16(128));
+      return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    _mm_storeu_si128(d, _mm_packus_epi16(blend(s2lo, alo, dlo), blend(s2hi, ahi, dhi)));
+  }
+  if constexpr (kSource == Source::Backward)
+    BlendRowPlain<kSource, kTint>(dp + x, sp - x, n - x, tint);
+  else if constexpr (kSource == Source::Forward)
+    BlendRowPlain<kSource, kTint>(dp + x, sp + x, n - x, tint);
+  else
+    BlendRowPlain<kSource, kTint>(dp + x, sp, n - x, tint);
+}
+#endif
+
+#if defined(__SSE2__)
+constexpr bool kVectorBuild = true;
+#else
+constexpr bool kVectorBuild = false;
+#endif
+bool g_vectorBlend = kVectorBuild;
+
+template <Source kSource>
+void BlendRow(uint32_t* dp, const uint32_t* sp, int n, const TintRgba& tint) {
+  bool tinted = !tint.plain();
+#if defined(__SSE2__)
+  if (g_vectorBlend) {
+    if (tinted)
+      BlendRowSse2<kSource, true>(dp, sp, n, tint);
+    else
+      BlendRowSse2<kSource, false>(dp, sp, n, tint);
+    return;
+  }
+#endif
+  if (tinted)
+    BlendRowPlain<kSource, true>(dp, sp, n, tint);
+  else
+    BlendRowPlain<kSource, false>(dp, sp, n, tint);
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -75,9 +204,11 @@ PixelRect SoftwareBlitter::Clip(PixelRect r) const {
 }
 
 void SoftwareBlitter::Clear(Color c) {
-  if (!target_) return;
+  if (!target_ || width_ <= 0 || height_ <= 0) return;
   uint32_t p = Texture::Pack(c);
-  for (int y = 0; y < height_; ++y) std::fill_n(target_ + static_cast<size_t>(y) * pitch_, width_, p);
+  std::fill_n(target_, width_, p);
+  for (int y = 1; y < height_; ++y)
+    std::memcpy(target_ + static_cast<size_t>(y) * pitch_, target_, static_cast<size_t>(width_) * sizeof(uint32_t));
 }
 
 void SoftwareBlitter::Fill(PixelRect dst, Color c) {
@@ -90,9 +221,14 @@ void SoftwareBlitter::Fill(PixelRect dst, Color c) {
     if ((p >> 24) == 255)
       std::fill_n(row, r.w, p);
     else
-      for (int x = 0; x < r.w; ++x) BlendPixel(row[x], p);
+      BlendRow<Source::Constant>(row, &p, r.w, TintRgba{});
   }
 }
+
+bool SoftwareBlitter::HasVectorBlend() { return kVectorBuild; }
+
+void SoftwareBlitter::SetVectorBlend(bool on) { g_vectorBlend = on && HasVectorBlend(); }
+bool SoftwareBlitter::VectorBlend() { return g_vectorBlend; }
 
 const std::vector<uint32_t>* SoftwareBlitter::ScaledCopy(const Texture& t, PixelRect src, int w, int h) {
   uint64_t key = Mix(Mix(Mix(Mix(Mix(Mix(Mix(t.id(), t.version()), src.x), src.y), src.w), src.h), w), h);
@@ -184,30 +320,18 @@ void SoftwareBlitter::Blit(const Texture& t, PixelRect src, PixelRect dst, bool 
     ox = 0;
     oy = 0;
   }
-  uint32_t tr = Color(tint).R8(), tg = Color(tint).G8(), tb = Color(tint).B8(), ta = Color(tint).A8();
-  if (ta == 0) return;
-  bool plain = tr == 255 && tg == 255 && tb == 255 && ta == 255;
+  TintRgba tintRgba{tint.R8(), tint.G8(), tint.B8(), tint.A8()};
+  if (tintRgba.a == 0) return;
   for (int y = r.y; y < r.y + r.h; ++y) {
     int sy = y - dst.y;
     if (flipY) sy = dst.h - 1 - sy;
     const uint32_t* srow = pixels + static_cast<size_t>(oy + sy) * stride + ox;
-    uint32_t* drow = target_ + static_cast<size_t>(y) * pitch_;
+    uint32_t* dp = target_ + static_cast<size_t>(y) * pitch_ + r.x;
     int sx0 = r.x - dst.x;
-    if (!flipX) {
-      const uint32_t* sp = srow + sx0;
-      uint32_t* dp = drow + r.x;
-      if (plain)
-        for (int x = 0; x < r.w; ++x) BlendPixel(dp[x], sp[x]);
-      else
-        for (int x = 0; x < r.w; ++x)
-          if (sp[x] >> 24) BlendPixel(dp[x], Tint(sp[x], tr, tg, tb, ta));
-    } else {
-      for (int x = 0; x < r.w; ++x) {
-        uint32_t s = srow[dst.w - 1 - (sx0 + x)];
-        if (!(s >> 24)) continue;
-        BlendPixel(drow[r.x + x], plain ? s : Tint(s, tr, tg, tb, ta));
-      }
-    }
+    if (!flipX)
+      BlendRow<Source::Forward>(dp, srow + sx0, r.w, tintRgba);
+    else
+      BlendRow<Source::Backward>(dp, srow + (dst.w - 1 - sx0), r.w, tintRgba);
   }
 }
 

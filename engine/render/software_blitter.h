@@ -32,6 +32,13 @@ class SoftwareBlitter {
   // draws nothing.
   void Blit(const Texture& texture, PixelRect src, PixelRect dst, bool flipX, bool flipY, Color tint);
 
+  // Blending four pixels at a time with SSE2 where the build targets it (every x86-64), else
+  // pixel by pixel; both give the same bits. Switching it off (for every blitter) is for
+  // comparing the two.
+  static bool HasVectorBlend();
+  static void SetVectorBlend(bool on);
+  static bool VectorBlend();
+
  private:
   struct Scaled {
     std::vector<uint32_t> pixels;
