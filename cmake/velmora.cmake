@@ -14,7 +14,7 @@ endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(fmt CONFIG REQUIRED)
-# The HTTP library of the server, its tests and its load tool.
+# The HTTP client of the server's tests and its load tool.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
 if(VELMORA_BENCH)
   find_package(benchmark CONFIG REQUIRED)

@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-noto-cjk
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libfmt-dev libcli11-dev
-  libsqlite3-dev libpq-dev postgresql
+  libsqlite3-dev libpq-dev postgresql libmicrohttpd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openssl curl
 )

@@ -65,7 +65,9 @@ bool GameServer::Start(std::string* error) {
   ho.tlsCert = m.options.tlsCert;
   ho.tlsKey = m.options.tlsKey;
   ho.threads = m.options.threads;
+  ho.eventThreads = m.options.eventThreads;
   ho.accessLog = m.options.accessLog;
+  ho.limits = m.options.limits;
   ho.extraMetrics = [&m] { return m.StoreMetrics(); };
   m.http = std::make_unique<HttpServer>(*m.core, std::move(ho));
   std::string httpError;

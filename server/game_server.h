@@ -18,8 +18,10 @@ struct GameServerOptions {
   std::string tlsCert;  // both set: HTTPS
   std::string tlsKey;
   std::string assetsDir;  // where spec/balance.json, the first balance document, is found
-  int threads = 256;      // connections served at the same time
+  int threads = 32;       // requests worked on at the same time
+  int eventThreads = 2;   // threads reading and writing the connections
   bool accessLog = true;  // one log line per request
+  HttpLimits limits;      // what one client can make the server hold, and for how long
   CoreOptions core;
 };
 

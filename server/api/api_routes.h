@@ -11,7 +11,12 @@ namespace server {
 
 class ServerCore;
 
-using Endpoint = std::function<ApiResponse(const ApiRequest&)>;
+struct Endpoint {
+  std::function<void(const ApiRequest&, Answer)> handle;
+  // Whether a caller must be signed in. The transport reads bodies of calls that anyone may make
+  // under a smaller limit.
+  bool signedIn = false;
+};
 
 // The game-server endpoints by path below the base path ("users/data/save").
 class ApiRoutes {

@@ -50,33 +50,47 @@ std::optional<ApiResponse> ReadBody(const ApiRequest& req, T& out) {
 // An endpoint that anyone may call: handle(body) runs once the body has been read.
 template <class Body, class Handle>
 Endpoint ForAnyone(Handle handle) {
-  return [handle](const ApiRequest& req) -> ApiResponse {
-    Body body;
-    if (auto bad = ReadBody(req, body)) return std::move(*bad);
-    return handle(body);
-  };
+  return {[handle](const ApiRequest& req, const Answer& answer) {
+            Body body;
+            if (auto bad = ReadBody(req, body)) return answer(std::move(*bad));
+            answer(handle(body));
+          },
+          false};
 }
 
-// An endpoint for signed-in callers: the token is checked first, then the body is read, then
-// the body's uid is compared with the token's. handle(caller, body) runs once all three let
-// the request through. Every answer after a valid token is logged with the caller's uid.
+// An endpoint for signed-in callers that answers later: the token is checked first, then the
+// body is read, then the body's uid is compared with the token's. handle(caller, body, answer)
+// runs once all three let the request through. Every answer after a valid token is logged with
+// the caller's uid.
+template <class Body, class Handle>
+Endpoint ForCallerLater(ServerCore& core, Handle handle, bool allowNoId = false) {
+  return {[&core, handle, allowNoId](const ApiRequest& req, const Answer& answer) {
+            Result<Caller> who = core.accounts().Authenticate(BearerToken(req.authorization));
+            if (!who.ok()) return answer(Reply(who.outcome));
+            const int uid = who.value.uid;
+            Body body;
+            if (auto bad = ReadBody(req, body)) {
+              bad->uid = uid;
+              return answer(std::move(*bad));
+            }
+            if (Outcome check = AccountService::CheckUid(who.value, body.uid, allowNoId);
+                !check.ok())
+              return answer(Reply(check, uid));
+            handle(who.value, body, [answer, uid](ApiResponse out) {
+              out.uid = uid;
+              answer(std::move(out));
+            });
+          },
+          true};
+}
+
+// The same for an endpoint that answers at once: handle(caller, body) answers.
 template <class Body, class Handle>
 Endpoint ForCaller(ServerCore& core, Handle handle, bool allowNoId = false) {
-  return [&core, handle, allowNoId](const ApiRequest& req) -> ApiResponse {
-    Result<Caller> who = core.accounts().Authenticate(BearerToken(req.authorization));
-    if (!who.ok()) return Reply(who.outcome);
-    const int uid = who.value.uid;
-    Body body;
-    if (auto bad = ReadBody(req, body)) {
-      bad->uid = uid;
-      return std::move(*bad);
-    }
-    if (Outcome check = AccountService::CheckUid(who.value, body.uid, allowNoId); !check.ok())
-      return Reply(check, uid);
-    ApiResponse out = handle(who.value, body);
-    out.uid = uid;
-    return out;
-  };
+  return ForCallerLater<Body>(
+      core,
+      [handle](const Caller& who, Body& body, const Answer& answer) { answer(handle(who, body)); },
+      allowNoId);
 }
 
 int HttpStatusOf(Verdict v);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@ namespace server {
 struct ApiRequest {
   std::string_view body;
   std::string_view authorization;  // the Authorization header, empty when absent
+  std::string_view peer;           // the caller's network address, for limits per address
 };
 
 struct ApiResponse {
@@ -17,5 +19,9 @@ struct ApiResponse {
   std::string contentType = "application/json";
   int uid = 0;  // the signed-in caller, for the access log; 0 when none
 };
+
+// Gives a request its answer, exactly once: at once, or later (a save answers once its commit is
+// durable), from any thread.
+using Answer = std::function<void(ApiResponse)>;
 
 }  // namespace server

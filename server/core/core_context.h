@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/core/refusals.h"
 #include "server/store/store.h"
 
 namespace server {
@@ -28,10 +29,12 @@ class CoreContext {
   Store& store() const { return store_; }
   const CoreOptions& options() const { return options_; }
   int64_t Now() const;
+  Refusals& refusals() const { return refusals_; }
 
  private:
   Store& store_;
   CoreOptions options_;
+  mutable Refusals refusals_;
 };
 
 // The signed-in caller of a request, as the token showed it.

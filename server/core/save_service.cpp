@@ -1,5 +1,7 @@
 #include "server/core/save_service.h"
 
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -69,31 +71,52 @@ bool SaveService::IsCategory(std::string_view c) {
 }
 
 Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entries) {
+  std::promise<Outcome> result;
+  std::future<Outcome> f = result.get_future();
+  Save(caller, entries, [&result](Outcome o) { result.set_value(std::move(o)); });
+  return f.get();
+}
+
+void SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entries,
+                       std::function<void(Outcome)> done) {
   std::vector<RecordRow> items;
   items.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const SaveEntry& e = entries[i];
     std::string where = "data_list[" + std::to_string(i) + "]";
     if (e.uid != caller.uid)
-      return Outcome::Forbidden(where + ".uid does not match the signed-in account");
+      return done(Outcome::Forbidden(where + ".uid does not match the signed-in account"));
     if (!IsCategory(e.category.str()))
-      return Outcome::Bad(where + ".category: unknown category \"" + e.category.str() + "\"");
-    if (e.data.IsNull()) return Outcome::Bad(where + ".data is missing");
+      return done(
+          Outcome::Bad(where + ".category: unknown category \"" + e.category.str() + "\""));
+    if (e.data.IsNull()) return done(Outcome::Bad(where + ".data is missing"));
     RecordRow item{e.category.str(), {}};
     std::string why;
     if (!CanonicalFor(item.category, e.data, &item.data, &why))
-      return Outcome::Bad(where + ".data." + why);
+      return done(Outcome::Bad(where + ".data." + why));
     items.push_back(std::move(item));
   }
 
+  // What the write and its answer share lives until the answer has been given.
+  struct Pending {
+    std::vector<RecordRow> items;
+    bool superseded = false;
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->items = std::move(items);
   int64_t now = ctx_.Now();
-  bool superseded = false;
-  StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
-    superseded = !s.PutRecordsIfCurrent(caller.uid, caller.tokenHash, items, now);
-  });
-  if (!st) return Outcome::Failed("save not stored: " + st.error);
-  if (superseded) return Outcome::Superseded();
-  return Outcome::Ok();
+  ctx_.store().WriteThen(
+      [pending, uid = caller.uid, token = caller.tokenHash, now](StoreSession& s) {
+        pending->superseded = !s.PutRecordsIfCurrent(uid, token, pending->items, now);
+      },
+      [pending, done = std::move(done)](StoreStatus st) {
+        if (!st)
+          done(Outcome::Failed("save not stored: " + st.error));
+        else if (pending->superseded)
+          done(Outcome::Superseded());
+        else
+          done(Outcome::Ok());
+      });
 }
 
 Result<LobbyInfo> SaveService::Lobby(const Caller& caller) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "game/online/request_records.h"
@@ -18,6 +19,10 @@ class SaveService {
   // category) and stores all of them in one transaction, or none. A caller whose token a later
   // sign-in superseded stores nothing and is told so.
   Outcome Save(const Caller& caller, const std::vector<SaveEntry>& entries);
+  // The same without waiting for the commit: done runs once the save is durable (or refused
+  // or failed), on the store's thread when it got that far, else at once.
+  void Save(const Caller& caller, const std::vector<SaveEntry>& entries,
+            std::function<void(Outcome)> done);
 
   // The caller's stored records (null for what was never saved), nickname, the current week
   // and whether a mail waits.

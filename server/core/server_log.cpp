@@ -1,5 +1,6 @@
 #include "server/core/server_log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -34,7 +35,31 @@ std::string Timestamp() {
   return buf;
 }
 
+void AppendHex(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+}
+
 }  // namespace
+
+std::string LogSafe(std::string_view text, size_t maxBytes) {
+  std::string out;
+  out.reserve(std::min(text.size(), maxBytes) + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == maxBytes) {
+      out += "...";
+      break;
+    }
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7F || c == '\\')
+      AppendHex(out, c);
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
@@ -69,7 +94,13 @@ void ServerLog::Write(LogLevel level, std::string_view message) {
   line += ' ';
   line += LogLevelName(level);
   line += ' ';
-  line += message;
+  for (char ch : message) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F)
+      AppendHex(line, c);
+    else
+      line += ch;
+  }
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.sink) {

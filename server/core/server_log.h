@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace server {
@@ -8,8 +10,9 @@ namespace server {
 enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
 
 // The server's log: one line per event, "2026-01-31T12:00:00.250Z INFO message", to stderr
-// unless a sink is set. Safe to call from any thread. Never pass tokens, passwords or request
-// bodies to it.
+// unless a sink is set; control characters in a message (line breaks included) are written as
+// \xNN, so every event stays one line. Safe to call from any thread. Never pass tokens,
+// passwords or request bodies to it; pass anything else taken from a request through LogSafe.
 class ServerLog {
  public:
   using Sink = std::function<void(LogLevel, std::string_view line)>;
@@ -25,5 +28,9 @@ class ServerLog {
 };
 
 const char* LogLevelName(LogLevel level);
+
+// Text from a request, fit for a log line: every byte outside printable ASCII, and the
+// backslash, written as \xNN; cut at maxBytes (marked with "...").
+std::string LogSafe(std::string_view text, size_t maxBytes = 256);
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 
 #include "server/store/migrations.h"
 #include "server/store/postgres_store.h"
@@ -11,8 +12,8 @@
 namespace server {
 
 struct Store::Pending {
-  const Work* fn = nullptr;
-  std::promise<StoreStatus> done;
+  Work fn;
+  Done done;
 };
 
 bool IsPostgresUrl(const std::string& url) {
@@ -150,16 +151,26 @@ StoreStatus Store::Read(const Work& fn) {
 // ---- writes
 
 StoreStatus Store::Write(const Work& fn) {
-  Pending p;
-  p.fn = &fn;
-  std::future<StoreStatus> f = p.done.get_future();
+  std::promise<StoreStatus> result;
+  std::future<StoreStatus> f = result.get_future();
+  WriteThen([&fn](StoreSession& s) { fn(s); },
+            [&result](StoreStatus st) { result.set_value(std::move(st)); });
+  return f.get();
+}
+
+void Store::WriteThen(Work fn, Done done) {
+  auto p = std::make_unique<Pending>();
+  p->fn = std::move(fn);
+  p->done = std::move(done);
   {
     std::lock_guard lock(queueMutex_);
-    if (stopping_) return {false, "the store is closing"};
-    queue_.push_back(&p);
+    if (!stopping_) {
+      queue_.push_back(p.release());
+      queueCv_.notify_one();
+      return;
+    }
   }
-  queueCv_.notify_one();
-  return f.get();
+  p->done({false, "the store is closing"});
 }
 
 void Store::CommitLoop(SqlConnection& writer) {
@@ -191,7 +202,7 @@ bool Store::RunInTransaction(SqlConnection& writer, const std::vector<Pending*>&
     return false;
   }
   for (Pending* p : items) {
-    (*p->fn)(s);
+    p->fn(s);
     if (s.failed()) break;
   }
   if (!s.failed()) s.Script("COMMIT");
@@ -207,7 +218,7 @@ bool Store::RunInTransaction(SqlConnection& writer, const std::vector<Pending*>&
 }
 
 void Store::RunBatch(SqlConnection& writer, std::vector<Pending*>& batch) {
-  Done done;
+  Finished done;
   done.reserve(batch.size());
   std::string error;
   if (RunInTransaction(writer, batch, &error)) {
@@ -224,7 +235,7 @@ void Store::RunBatch(SqlConnection& writer, std::vector<Pending*>& batch) {
   Finish(std::move(done));
 }
 
-void Store::Finish(Done done) {
+void Store::Finish(Finished done) {
   {
     std::lock_guard lock(doneMutex_);
     done_.push_back(std::move(done));
@@ -234,7 +245,7 @@ void Store::Finish(Done done) {
 
 void Store::NotifyLoop() {
   for (;;) {
-    Done done;
+    Finished done;
     {
       std::unique_lock lock(doneMutex_);
       doneCv_.wait(lock, [this] { return doneStopping_ || !done_.empty(); });
@@ -242,7 +253,10 @@ void Store::NotifyLoop() {
       done = std::move(done_.front());
       done_.pop_front();
     }
-    for (auto& [p, status] : done) p->done.set_value(std::move(status));
+    for (auto& [p, status] : done) {
+      std::unique_ptr<Pending> owned(p);
+      owned->done(std::move(status));
+    }
   }
 }
 

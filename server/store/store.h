@@ -56,8 +56,12 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   using Work = std::function<void(StoreSession&)>;
+  using Done = std::function<void(StoreStatus)>;
   StoreStatus Read(const Work& fn);
   StoreStatus Write(const Work& fn);
+  // The same without waiting: done runs once the write's transaction is durable (or failed),
+  // on the store's own thread, so it must be short.
+  void WriteThen(Work fn, Done done);
 
   // For messages: the file, or the URL without a password.
   const std::string& description() const { return description_; }
@@ -79,10 +83,10 @@ class Store {
 
  private:
   struct Pending;
-  using Done = std::vector<std::pair<Pending*, StoreStatus>>;
+  using Finished = std::vector<std::pair<Pending*, StoreStatus>>;
   void CommitLoop(SqlConnection& writer);
   void NotifyLoop();
-  void Finish(Done done);
+  void Finish(Finished done);
   void RunBatch(SqlConnection& writer, std::vector<Pending*>& batch);
   bool RunInTransaction(SqlConnection& writer, const std::vector<Pending*>& items,
                         std::string* error);
@@ -108,7 +112,7 @@ class Store {
   // next transaction at once.
   std::mutex doneMutex_;
   std::condition_variable doneCv_;
-  std::deque<Done> done_;
+  std::deque<Finished> done_;
   bool doneStopping_ = false;
   std::thread notifier_;
   mutable std::mutex statsMutex_;
