@@ -70,6 +70,43 @@ int Serve(GameServerOptions options, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// What one client can make the server hold, and for how long.
+void AddLimitOptions(CLI::App& app, HttpLimits& l) {
+  auto bytes = CLI::Range(size_t{1024}, size_t{1} << 32);
+  app.add_option("--max-header-bytes", l.maxHeaderBytes, "request line and headers")
+      ->capture_default_str()
+      ->check(bytes);
+  app.add_option("--max-body-bytes", l.maxBodyBytes, "body of a signed-in call")
+      ->capture_default_str()
+      ->check(bytes);
+  app.add_option("--max-anonymous-body-bytes", l.maxAnonymousBodyBytes,
+                 "body of a call without a token (version, config, time, auth/login)")
+      ->capture_default_str()
+      ->check(bytes);
+  app.add_option("--max-body-bytes-in-flight", l.maxBodyBytesInFlight,
+                 "bodies being received or answered, all connections together")
+      ->capture_default_str()
+      ->check(bytes);
+  app.add_option("--max-connections", l.maxConnections, "connections open at once")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--max-connections-per-address", l.maxConnectionsPerAddress,
+                 "connections open at once from one address")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--header-timeout-ms", l.headerTimeoutMs,
+                 "time for a request's line and headers to arrive")
+      ->capture_default_str()
+      ->check(CLI::Range(50, 3600000));
+  app.add_option("--body-timeout-ms", l.bodyTimeoutMs, "time for a request's body to arrive")
+      ->capture_default_str()
+      ->check(CLI::Range(50, 3600000));
+  app.add_option("--idle-timeout", l.idleTimeoutSeconds,
+                 "seconds a connection may stay silent (0: for ever)")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 86400));
+}
+
 }  // namespace
 
 int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -97,9 +134,14 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
   keyOpt->needs(certOpt);
   app.add_option("--assets", options.assetsDir,
                  "assets folder whose spec/balance.json a fresh database starts with");
-  app.add_option("--threads", options.threads, "connections served at the same time")
+  app.add_option("--threads", options.threads, "requests worked on at the same time")
       ->capture_default_str()
       ->check(CLI::Range(1, 4096));
+  app.add_option("--event-threads", options.eventThreads,
+                 "threads reading and writing the connections")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 64));
+  AddLimitOptions(app, options.limits);
   app.add_option("--trust-platform", options.core.trustedPlatforms,
                  "a sign-in platform whose auth_id a gateway in front has verified");
   app.add_option("--log-level", level, "debug, info, warn or error")->capture_default_str();

@@ -148,10 +148,10 @@ struct HttpServer::Impl {
     size_t counted = 0;  // bytes of body counted as in flight
     bool dispatched = false;
     bool queued = false;  // the answer was handed to the transport
-    // A refusal decided while the body still arrives: the body is read and dropped, then the
-    // refusal is the answer, and the connection can carry the next request.
-    int refusal = 0;
-    std::string refusalMsg;
+    // An answer decided before the body has arrived (a refusal, no such path): the body is read
+    // and dropped, then this is the answer, and the connection can carry the next request.
+    int early = 0;
+    std::string earlyMsg;
     uint64_t dropped = 0;
     // Between the worker and whoever answers (the worker itself, or the store's thread).
     std::mutex mutex;
@@ -220,9 +220,9 @@ struct HttpServer::Impl {
   MHD_Result RefuseAfterBody(Request& r, int status, const char* reason, std::string msg) {
     r.ReleaseBody();
     if (r.dropped > kMaxDropped) return Refuse(r, status, reason, msg);
-    refusals().Count(reason);
-    r.refusal = status;
-    r.refusalMsg = std::move(msg);
+    if (reason) refusals().Count(reason);
+    r.early = status;
+    r.earlyMsg = std::move(msg);
     return MHD_YES;
   }
 
@@ -285,11 +285,9 @@ struct HttpServer::Impl {
       r.contentVersion = v;
       r.label = kContentLabel;
     }
-    if (!found)
-      return Queue(r, MHD_HTTP_NOT_FOUND, Envelope(404, "no such endpoint"), "application/json",
-                   f.hasContentLength || f.transferEncodings, 0);
+    if (f.hasContentLength) r.dropped = f.contentLength;  // what refusing would cost to read
+    if (!found) return RefuseAfterBody(r, MHD_HTTP_NOT_FOUND, nullptr, "no such endpoint");
     if (r.kind == Kind::Api) {
-      if (f.hasContentLength) r.dropped = f.contentLength;  // what refusing would cost to read
       if (f.hasContentType && !f.json)
         return RefuseAfterBody(r, MHD_HTTP_UNSUPPORTED_MEDIA_TYPE, "content_type",
                                "the request body must be application/json");
@@ -314,10 +312,9 @@ struct HttpServer::Impl {
   }
 
   MHD_Result Body(Request& r, const char* data, size_t n) {
-    if (r.refusal) {
+    if (r.early) {
       r.dropped += n;
-      if (r.dropped > kMaxDropped)
-        return Refuse(r, r.refusal, "body_dropped", r.refusalMsg);
+      if (r.dropped > kMaxDropped) return Refuse(r, r.early, "body_dropped", r.earlyMsg);
       return MHD_YES;
     }
     if (r.body.size() + n > r.bodyLimit) {
@@ -479,9 +476,8 @@ struct HttpServer::Impl {
       return m.Body(*r, data, n);
     }
     if (r->queued) return MHD_YES;
-    if (r->refusal)
-      return m.Queue(*r, r->refusal, Envelope(r->refusal, r->refusalMsg), "application/json",
-                     false, 0);
+    if (r->early)
+      return m.Queue(*r, r->early, Envelope(r->early, r->earlyMsg), "application/json", false, 0);
     if (!r->dispatched) {
       m.Dispatch(*r);
       return MHD_YES;

@@ -53,7 +53,7 @@ std::string LogSafe(std::string_view text, size_t maxBytes) {
       break;
     }
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c >= 0x7F || c == '\\')
+    if (c <= 0x20 || c >= 0x7F || c == '\\')
       AppendHex(out, c);
     else
       out += static_cast<char>(c);

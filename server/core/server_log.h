@@ -29,8 +29,9 @@ class ServerLog {
 
 const char* LogLevelName(LogLevel level);
 
-// Text from a request, fit for a log line: every byte outside printable ASCII, and the
-// backslash, written as \xNN; cut at maxBytes (marked with "...").
+// Text from a request, fit for a log line: every byte outside printable ASCII, the space and
+// the backslash written as \xNN, so that it stays one field of one line; cut at maxBytes
+// (marked with "...").
 std::string LogSafe(std::string_view text, size_t maxBytes = 256);
 
 }  // namespace server

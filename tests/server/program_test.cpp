@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,15 +13,15 @@
 #include "engine/json/json.h"
 #include "game/online/request_records.h"
 #include "game/online/response_records.h"
+#include "tests/server/support/server_process.h"
 #include "tests/server/support/server_test_support.h"
 #include "tests/server/support/test_client.h"
-
-extern char** environ;
 
 using engine::json::FromJson;
 using engine::json::ToJson;
 using velmora::test::Backend;
 using velmora::test::HttpReply;
+using velmora::test::ServerProcess;
 using velmora::test::TestClient;
 using velmora::test::TestDatabase;
 
@@ -34,60 +32,6 @@ using velmora::test::ReadFile;
 std::string Quote(const std::string& s) {
   return "'" + s + "'";
 }
-
-// velmora-server as a child process, found and watched through its first line on stdout.
-class ServerProcess {
- public:
-  ServerProcess(const std::vector<std::string>& args, const std::string& logFile) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    std::vector<std::string> all = {VELMORA_SERVER_BIN, "--listen", "127.0.0.1:0"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&pid_, VELMORA_SERVER_BIN, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      pid_ = -1;
-      close(fds[0]);
-      return;
-    }
-    // "velmora-server: listening on http://127.0.0.1:PORT/tallowmere/"
-    FILE* out = fdopen(fds[0], "r");
-    char line[512];
-    if (out && std::fgets(line, sizeof line, out)) {
-      std::string l = line;
-      size_t colon = l.rfind(':');
-      if (l.find("listening on") != std::string::npos && colon != std::string::npos)
-        port_ = std::atoi(l.c_str() + colon + 1);
-    }
-    if (out) std::fclose(out);
-  }
-  ~ServerProcess() { Kill(SIGTERM); }
-
-  int port() const { return port_; }
-  // Sends the signal and waits for the process to end; answers its wait status.
-  int Kill(int sig) {
-    if (pid_ <= 0) return -1;
-    kill(pid_, sig);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 struct ProgramRun {
   int exit = -1;
@@ -110,7 +54,7 @@ class ProgramTest : public ::testing::TestWithParam<Backend> {
     std::vector<std::string> args = StoreArgs();
     args.push_back("--assets");
     args.push_back(velmora::test::AssetsDir());
-    auto p = std::make_unique<ServerProcess>(args, Path("server.log"));
+    auto p = std::make_unique<ServerProcess>(VELMORA_SERVER_BIN, args, Path("server.log"));
     EXPECT_GT(p->port(), 0) << "the server did not start:\n" << ReadFile(Path("server.log"));
     return p;
   }

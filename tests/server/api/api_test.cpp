@@ -21,6 +21,7 @@ using engine::json::FromJson;
 using engine::json::ToJson;
 using velmora::test::Backend;
 using velmora::test::HttpReply;
+using velmora::test::LogCapture;
 using velmora::test::TestClient;
 using velmora::test::TestDatabase;
 
@@ -40,26 +41,6 @@ T Read(const HttpReply& r) {
   EXPECT_TRUE(st.ok()) << st.ToString() << " in " << r.body;
   return out;
 }
-
-// Collects the server's log lines.
-class LogCapture {
- public:
-  LogCapture() {
-    ServerLog::SetSink([this](LogLevel, std::string_view line) {
-      std::lock_guard lock(mutex_);
-      lines_.emplace_back(line);
-    });
-  }
-  ~LogCapture() { ServerLog::SetSink(nullptr); }
-  std::vector<std::string> lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 class ApiTest : public ::testing::TestWithParam<Backend> {
  protected:

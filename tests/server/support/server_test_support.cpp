@@ -1,11 +1,51 @@
 #include "tests/server/support/server_test_support.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
+#include "server/core/server_log.h"
 #include "server/store/postgres_connection.h"
 
 namespace velmora::test {
+
+LogCapture::LogCapture() {
+  server::ServerLog::SetSink([this](server::LogLevel, std::string_view line) {
+    std::lock_guard lock(mutex_);
+    lines_.emplace_back(line);
+  });
+}
+
+LogCapture::~LogCapture() {
+  server::ServerLog::SetSink(nullptr);
+}
+
+std::vector<std::string> LogCapture::lines() {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+size_t ResidentBytes() {
+  std::ifstream in("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::error_code linkError;
+    std::string target = std::filesystem::read_symlink(it->path(), linkError).string();
+    if (target.find("velmora.db") == std::string::npos) ++n;
+  }
+  return n;
+}
 
 std::ostream& operator<<(std::ostream& os, Backend b) {
   return os << (b == Backend::Sqlite ? "Sqlite" : "Postgres");

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "game/data/records/time_data.h"
 #include "game/data/records/unit_card_data.h"
@@ -54,6 +57,23 @@ class TestDatabase {
       GTEST_SKIP() << "VELMORA_TEST_PG_URL is not set: no PostgreSQL cluster to test " \
                       "against (scripts/pg-test-cluster.sh start)";                    \
   } while (0)
+
+// Collects the server's log lines while it lives.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  std::vector<std::string> lines();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+// This process's resident memory and open descriptors (the in-process server's included; the
+// descriptors of SQLite files are left out).
+size_t ResidentBytes();
+int OpenDescriptors();
 
 // Records with every field away from its default, to catch a field that is lost on the way.
 UserData SampleUser(int uid);
