@@ -185,10 +185,12 @@ class Reader {
       } else if constexpr (std::is_integral_v<U>) {
         ReadInteger(v, out);
       } else if constexpr (std::is_floating_point_v<U>) {
-        if (v.IsNumber())
-          out = static_cast<U>(v.AsDouble());
-        else
-          Mismatch(v, "a number");
+        if (!v.IsNumber()) return Mismatch(v, "a number");
+        double d = v.AsDouble();
+        if (d > static_cast<double>(std::numeric_limits<U>::max()) ||
+            d < -static_cast<double>(std::numeric_limits<U>::max()))
+          return OutOfRange(v);
+        out = static_cast<U>(d);
       } else if constexpr (std::is_same_v<U, std::string>) {
         if (v.IsString())
           out = v.AsString();
@@ -256,7 +258,12 @@ class Reader {
       out = static_cast<I>(x);
     } else if (v.type() == Value::Type::Double) {
       double d = v.AsDouble();
-      // Whole numbers written with a fraction or exponent ("5.0", "1e3") are accepted.
+      // Whole numbers written with a fraction or exponent ("5.0", "1e3") are accepted while a
+      // double holds them exactly. Beyond 2^53 the number that was written is not known (a
+      // whole number past the 64-bit range arrives here rounded to 2^63), so it is refused
+      // rather than stored as its neighbour.
+      constexpr double kExact = 9007199254740992.0;
+      if (!(d >= -kExact && d <= kExact)) return OutOfRange(v);
       if (d != static_cast<double>(static_cast<int64_t>(d))) return Mismatch(v, "a whole number");
       if (d < static_cast<double>(L::min()) || d > static_cast<double>(L::max()))
         return OutOfRange(v);

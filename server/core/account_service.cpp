@@ -71,17 +71,24 @@ Result<AuthLoginInfo> AccountService::SignIn(const AuthLoginRequest& req) {
   int64_t keepAfter = now - int64_t{ctx_.options().sessionKeepDays} * 86400;
 
   AuthLoginInfo info;
-  bool banned = false;
+  bool banned = false, missing = false;
   StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
     info = AuthLoginInfo{};
-    banned = false;
+    banned = missing = false;
     std::optional<AccountRow> account = s.FindAccount(platform, authKey);
     if (!account) {
-      std::optional<int> uid = s.CreateAccount(platform, authKey, now);
-      if (!uid) return;
-      info.isNew = 1;
-      account = AccountRow{};
-      account->uid = *uid;
+      if (std::optional<int> uid = s.CreateAccount(platform, authKey, now)) {
+        info.isNew = 1;
+        account = AccountRow{};
+        account->uid = *uid;
+      } else {
+        // Created by a sign-in that arrived together with this one.
+        account = s.FindAccount(platform, authKey);
+      }
+      if (!account) {
+        missing = !s.failed();
+        return;
+      }
     }
     info.uid = account->uid;
     info.isNickname = account->nickname && !account->nickname->empty() ? 1 : 0;
@@ -92,8 +99,8 @@ Result<AuthLoginInfo> AccountService::SignIn(const AuthLoginRequest& req) {
     }
     s.StartSession(account->uid, tokenHash, deviceHash, now, keepAfter);
   });
-  if (!st) {
-    out.outcome = Outcome::Failed("sign-in failed: " + st.error);
+  if (!st || missing) {
+    out.outcome = Outcome::Failed("sign-in failed: " + (st ? "the account was not found" : st.error));
     return out;
   }
   if (!banned) info.token = *token;
@@ -165,8 +172,10 @@ Outcome AccountService::SetNickname(const Caller& caller, std::string_view nickn
       result = Outcome::Refused(Code::NicknameTaken, "that nickname is taken");
       return;
     }
-    s.SetNickname(caller.uid, *name, key);
-    result = Outcome::Ok();
+    // Another account may be taking the same name at this moment.
+    result = s.SetNickname(caller.uid, *name, key)
+                 ? Outcome::Ok()
+                 : Outcome::Refused(Code::NicknameTaken, "that nickname is taken");
   });
   if (!st) return Outcome::Failed("nickname not saved: " + st.error);
   return result;

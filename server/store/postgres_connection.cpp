@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace server {
 namespace {
@@ -22,9 +24,13 @@ SqlResult Convert(PGresult* res, pg_conn* conn) {
   ExecStatusType st = PQresultStatus(res);
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
     out.ok = false;
-    const char* msg = PQresultErrorMessage(res);
+    // The primary message and the state only: the detail lines quote the row's values, which
+    // may hold hashed keys and must not reach a log.
+    const char* msg = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     out.error = msg && *msg ? msg : ConnError(conn);
-    while (!out.error.empty() && out.error.back() == '\n') out.error.pop_back();
+    if (state && *state) out.error += std::string(" (") + state + ")";
+    out.conflict = state && std::string_view(state) == "23505";  // unique_violation
     PQclear(res);
     return out;
   }
@@ -110,8 +116,11 @@ SqlResult PostgresConnection::Exec(std::string_view sql, const std::vector<SqlVa
     it = prepared_.emplace(std::move(key), std::move(name)).first;
   }
   // Numbers are sent as text; strings are sent as they are, since params outlives the call.
+  // Every value goes with its length. A text value cannot hold a NUL character in PostgreSQL:
+  // such a value fails the statement rather than arrive cut short.
   std::vector<std::string> text(params.size());
   std::vector<const char*> values(params.size(), nullptr);
+  std::vector<int> lengths(params.size(), 0);
   for (size_t i = 0; i < params.size(); ++i) {
     const SqlValue& p = params[i];
     if (auto v = std::get_if<int64_t>(&p)) {
@@ -121,11 +130,18 @@ SqlResult PostgresConnection::Exec(std::string_view sql, const std::vector<SqlVa
       text[i] = FormatSqlDouble(*d);
       values[i] = text[i].c_str();
     } else if (auto s = std::get_if<std::string>(&p)) {
+      if (s->find('\0') != std::string::npos) {
+        SqlResult bad;
+        bad.ok = false;
+        bad.error = "parameter $" + std::to_string(i + 1) + " holds a NUL character";
+        return bad;
+      }
       values[i] = s->c_str();
     }
+    if (values[i]) lengths[i] = static_cast<int>(std::strlen(values[i]));
   }
   return Convert(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()),
-                                values.data(), nullptr, nullptr, 0),
+                                values.data(), lengths.data(), nullptr, 0),
                  conn_);
 }
 

@@ -33,6 +33,7 @@ struct SqlResult {
   std::string error;
   std::vector<SqlRow> rows;
   int64_t changes = 0;  // rows written by an INSERT, UPDATE or DELETE
+  bool conflict = false;  // failed because a unique key already holds the value
 };
 
 // Opens a write transaction. On SQLite, IMMEDIATE takes the write lock up front, so a reader in

@@ -119,6 +119,8 @@ SqlResult SqliteConnection::Exec(std::string_view sql, const std::vector<SqlValu
     } else {
       result.ok = false;
       result.error = ErrorText(db_);
+      int code = sqlite3_extended_errcode(db_);
+      result.conflict = code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
       break;
     }
   }

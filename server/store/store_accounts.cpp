@@ -40,9 +40,12 @@ std::optional<AccountRow> StoreSession::GetAccount(int uid, bool lock) {
 
 std::optional<int> StoreSession::CreateAccount(std::string_view platform, std::string_view authKey,
                                                int64_t now) {
-  SqlResult r =
-      Run("INSERT INTO accounts (platform, auth_key, created_at) VALUES ($1, $2, $3) RETURNING uid",
-          {Text(platform), Text(authKey), Int(now)});
+  // A sign-in creating the same account on another connection makes this one wait for it and
+  // then do nothing.
+  SqlResult r = Run(
+      "INSERT INTO accounts (platform, auth_key, created_at) VALUES ($1, $2, $3) "
+      "ON CONFLICT (platform, auth_key) DO NOTHING RETURNING uid",
+      {Text(platform), Text(authKey), Int(now)});
   if (r.rows.empty()) return std::nullopt;
   return static_cast<int>(r.rows[0].Int(0));
 }
@@ -89,9 +92,9 @@ std::optional<int> StoreSession::NicknameOwner(std::string_view nicknameKey) {
   return static_cast<int>(r.rows[0].Int(0));
 }
 
-void StoreSession::SetNickname(int uid, std::string_view nickname, std::string_view nicknameKey) {
-  Run("UPDATE accounts SET nickname = $1, nickname_key = $2 WHERE uid = $3",
-      {Text(nickname), Text(nicknameKey), Int(uid)});
+bool StoreSession::SetNickname(int uid, std::string_view nickname, std::string_view nicknameKey) {
+  return RunUnlessTaken("UPDATE accounts SET nickname = $1, nickname_key = $2 WHERE uid = $3",
+                        {Text(nickname), Text(nicknameKey), Int(uid)});
 }
 
 int64_t StoreSession::AccountCount() {

@@ -26,6 +26,22 @@ bool StoreSession::Script(std::string_view sql) {
   return r.ok;
 }
 
+bool StoreSession::RunUnlessTaken(std::string_view sql, const std::vector<SqlValue>& params) {
+  if (!Script("SAVEPOINT unless_taken")) return false;
+  SqlResult r = c_.Exec(sql, params);
+  if (!r.ok && r.conflict) {
+    Script("ROLLBACK TO SAVEPOINT unless_taken");
+    Script("RELEASE SAVEPOINT unless_taken");
+    return false;
+  }
+  if (!r.ok) {
+    failed_ = true;
+    error_ = r.error;
+    return false;
+  }
+  return Script("RELEASE SAVEPOINT unless_taken");
+}
+
 bool StoreSession::LocksRows(bool lock) const {
   return lock && c_.dialect() == Dialect::Postgres;
 }

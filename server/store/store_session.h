@@ -25,6 +25,8 @@ class StoreSession {
   std::optional<AccountRow> FindAccount(std::string_view platform, std::string_view authKey);
   // lock: hold the row until the transaction ends, so a sign-in elsewhere waits for us.
   std::optional<AccountRow> GetAccount(int uid, bool lock = false);
+  // A new account, unless one with that key exists (also one that a sign-in elsewhere is
+  // creating at this moment): then nullopt, and the session stays usable.
   std::optional<int> CreateAccount(std::string_view platform, std::string_view authKey,
                                    int64_t now);
   // Makes tokenHash the account's current session and forgets its sessions older than
@@ -36,7 +38,9 @@ class StoreSession {
   // Answers false when there is no such account. Banning also ends every session.
   bool SetBanned(int uid, bool banned);
   std::optional<int> NicknameOwner(std::string_view nicknameKey);
-  void SetNickname(int uid, std::string_view nickname, std::string_view nicknameKey);
+  // False, changing nothing, when another account holds the key (also one that is taking it
+  // at this moment).
+  bool SetNickname(int uid, std::string_view nickname, std::string_view nicknameKey);
   int64_t AccountCount();
 
   // Saved records: one per category and account, all of an account's in one row, so that a
@@ -89,6 +93,10 @@ class StoreSession {
   // Statement helpers, also for the store itself.
   SqlResult Run(std::string_view sql, const std::vector<SqlValue>& params = {});
   bool Script(std::string_view sql);
+  // Runs a statement that a unique key may refuse, inside a savepoint, so that the refusal
+  // leaves the transaction usable: answers false, having changed nothing, when the key refused
+  // it (the session fails for any other error).
+  bool RunUnlessTaken(std::string_view sql, const std::vector<SqlValue>& params);
 
  private:
   // Whether a read that asks for a lock takes one with FOR UPDATE (SQLite's single writer

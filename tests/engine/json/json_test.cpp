@@ -131,6 +131,13 @@ TEST(JsonRecordTest, WrongTypesAreErrorsWithTheFieldPath) {
       {R"({"star":"3"})", "star", "expected a whole number, found a string"},
       {R"({"star":2.5})", "star", "expected a whole number, found a number"},
       {R"({"star":3000000000})", "star", "out of range"},
+      {R"({"star":-2147483649})", "star", "out of range"},
+      {R"({"need_coin":9223372036854775808})", "need_coin", "out of range"},
+      {R"({"need_coin":-9223372036854775809})", "need_coin", "out of range"},
+      {R"({"need_coin":1e19})", "need_coin", "out of range"},
+      {R"({"need_coin":-9.3e18})", "need_coin", "out of range"},
+      {R"({"need_coin":18446744073709551616})", "need_coin", "out of range"},
+      {R"({"rate":1e39})", "rate", "out of range"},
       {R"({"flag":1})", "flag", "expected true or false"},
       {R"({"name":5})", "name", "expected a string"},
       {R"({"list":{}})", "list", "expected an array"},
@@ -149,6 +156,11 @@ TEST(JsonRecordTest, WrongTypesAreErrorsWithTheFieldPath) {
   EXPECT_TRUE(FromJson(R"({"star":5.0,"need_coin":1e3})", ok).ok());
   EXPECT_EQ(ok.star, 5);
   EXPECT_EQ(ok.need_coin, 1000);
+  EXPECT_TRUE(FromJson(R"({"star":-2147483648,"need_coin":-9223372036854775808})", ok).ok());
+  EXPECT_EQ(ok.star, INT32_MIN);
+  EXPECT_EQ(ok.need_coin, INT64_MIN);
+  EXPECT_TRUE(FromJson(R"({"need_coin":9223372036854775807,"rate":3.4e38})", ok).ok());
+  EXPECT_EQ(ok.need_coin, INT64_MAX);
 }
 
 TEST(JsonParseTest, MalformedDocumentsReportWhere) {

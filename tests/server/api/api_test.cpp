@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/json/json.h"
@@ -405,6 +408,113 @@ TEST_P(ApiTest, TheOtherEndpointsAnswerTheirRecords) {
   EXPECT_EQ(client().Get("/tallowmere/dev/tallowmere-spec-2.json").status, 404);
   EXPECT_EQ(client().Get("/tallowmere/dev/tallowmere-spec-x.json").status, 404);
   EXPECT_EQ(client().Post("nothing/here", "{}").status, 404);
+}
+
+TEST_P(ApiTest, NumbersOutsideTheirFieldsAreRefusedNamingTheField) {
+  Session s = Guest("phone-1");
+  ASSERT_EQ(Save(s, {SaveUserRequest(s.uid, velmora::test::SampleUser(s.uid)),
+                     SaveTimeRequest(s.uid, velmora::test::SampleTime())})
+                .status,
+            200);
+  std::string before = Stored(s);
+  std::string uid = std::to_string(s.uid);
+  auto save = [&](const std::string& category, const std::string& data) {
+    return R"({"uid":)" + uid + R"(,"data_list":[{"uid":)" + uid + R"(,"category":")" +
+           category + R"(","data":)" + data + "}]}";
+  };
+  struct Case {
+    const char* endpoint;
+    std::string body;
+    const char* field;
+  } cases[] = {
+      // 64-bit fields.
+      {"users/data/save", save("user", R"({"coin":-9223372036854775809})"), "coin"},
+      {"users/data/save", save("user", R"({"coin":9223372036854775808})"), "coin"},
+      {"users/data/save", save("user", R"({"jewel":1e19})"), "jewel"},
+      {"users/data/save", save("time", R"({"nFCT":18446744073709551616})"), "nFCT"},
+      // 32-bit fields.
+      {"users/data/save", save("user", R"({"wave":2147483648})"), "wave"},
+      {"users/data/save", save("user", R"({"wave":-2147483649})"), "wave"},
+      {"users/data/save", R"({"uid":4294967296,"data_list":[]})", "uid"},
+      {"rankings/weekly", R"({"uid":)" + uid + R"(,"key":"damage","score":2147483648})", "score"},
+      {"rankings/weekly", R"({"uid":)" + uid + R"(,"key":"damage","score":1,"week":-2147483649})",
+       "week"},
+      {"rankings/daily",
+       R"({"uid":)" + uid + R"(,"key":"damage","score":1,"update":1,"data":{"wRate":1e39}})",
+       "wRate"},
+      {"postbox/reward", R"({"uid":)" + uid + R"(,"post_id":9223372036854775807})", "post_id"},
+  };
+  for (const Case& c : cases) {
+    HttpReply r = client().Post(c.endpoint, c.body, s.token);
+    EXPECT_EQ(r.status, 400) << c.body << ": " << r.body;
+    ResponseBase answer = Read<ResponseBase>(r);
+    EXPECT_NE(answer.msg.str().find(c.field), std::string::npos) << c.body << ": " << r.body;
+  }
+  EXPECT_EQ(Stored(s), before);
+  WeeklyRankingResponse board = Read<WeeklyRankingResponse>(client().Post(
+      "rankings/weekly/search", ToJson(SearchWeeklyRankingRequest(s.uid, "damage")), s.token));
+  ASSERT_TRUE(board.data);
+  EXPECT_EQ(board.data->totalUserCount, 0) << "a refused score was stored";
+}
+
+// Runs fn(i) on n threads released together.
+template <class Fn>
+void AllAtOnce(int n, Fn fn) {
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < n; ++i)
+    threads.emplace_back([&, i] {
+      ++ready;
+      while (ready.load() < n) std::this_thread::yield();
+      fn(i);
+    });
+  for (std::thread& t : threads) t.join();
+}
+
+TEST_P(ApiTest, SignInsAndNicknameClaimsArrivingTogetherFollowTheRules) {
+  constexpr int kAtOnce = 16;
+  std::string base = "http://127.0.0.1:" + std::to_string(server_->port());
+  for (int round = 0; round < 3; ++round) {
+    // The first sign-ins of one new device, all at once: one account, and no failure.
+    std::vector<HttpReply> replies(kAtOnce);
+    std::string device = "new-phone-" + std::to_string(round);
+    AllAtOnce(kAtOnce, [&](int i) {
+      AuthLoginRequest r("", "guest");
+      r.d = device;
+      replies[static_cast<size_t>(i)] = TestClient(base).Post("auth/login", ToJson(r));
+    });
+    std::set<int> uids;
+    int created = 0;
+    for (const HttpReply& r : replies) {
+      ASSERT_EQ(r.status, 200) << r.body;
+      AuthLoginResponse a = Read<AuthLoginResponse>(r);
+      ASSERT_TRUE(a.data) << r.body;
+      uids.insert(a.data->uid);
+      created += a.data->isNew;
+    }
+    EXPECT_EQ(uids.size(), 1u) << "one account for one device";
+    EXPECT_EQ(created, 1);
+
+    // Accounts claiming one nickname at once: one gets it, the others are told it is taken.
+    std::vector<Session> players;
+    for (int i = 0; i < kAtOnce; ++i)
+      players.push_back(Guest("claimer-" + std::to_string(round) + "-" + std::to_string(i)));
+    std::string name = "같은이름" + std::to_string(round);
+    AllAtOnce(kAtOnce, [&](int i) {
+      const Session& p = players[static_cast<size_t>(i)];
+      replies[static_cast<size_t>(i)] = TestClient(base).Post(
+          "users/nickname/save", ToJson(NickNameRequest(p.uid, name)), p.token);
+    });
+    int won = 0, taken = 0;
+    for (const HttpReply& r : replies) {
+      ASSERT_EQ(r.status, 200) << r.body;
+      int code = Read<ResponseBase>(r).code;
+      won += code == 200;
+      taken += code == Code::NicknameTaken;
+    }
+    EXPECT_EQ(won, 1) << name;
+    EXPECT_EQ(taken, kAtOnce - 1) << name;
+  }
 }
 
 TEST_P(ApiTest, TwoServersOnOneDatabaseSeeEachOthersWork) {

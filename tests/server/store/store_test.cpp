@@ -122,7 +122,10 @@ TEST_P(StoreTest, AFailingWriteDoesNotTakeItsBatchDown) {
   for (int i = 0; i < 20; ++i)
     threads.emplace_back([&, i] {
       StoreStatus st = store_->Write([i](StoreSession& s) {
-        s.CreateAccount("guest", i == 7 ? std::string("taken") : "k" + std::to_string(i), 2);
+        if (i == 7)
+          s.Run("INSERT INTO accounts (platform, auth_key, created_at) VALUES ('guest', 'taken', 2)");
+        else
+          s.CreateAccount("guest", "k" + std::to_string(i), 2);
       });
       ok[i] = st.ok ? 1 : 0;
     });
