@@ -26,11 +26,11 @@ class ConnectionTable {
     std::chrono::milliseconds bodyTimeout{30000};    // a body, from the end of its head
   };
   enum class Phase {
-    Head,       // a request's line and headers arriving (from the connection's start, or from
-                // a later request's first line)
-    Body,       // a request's body arriving
-    Working,    // the request is being answered
-    Idle,       // between requests (the transport's idle time-out applies)
+    Head,     // a request's line and headers arriving (from the connection's start, or from
+              // a later request's first line)
+    Body,     // a request's body arriving
+    Working,  // the request is being answered
+    Idle,     // between requests (the transport's idle time-out applies)
   };
   struct Entry {
     int fd = -1;

@@ -66,8 +66,7 @@ bool IsJson(std::string_view contentType) {
 bool LooksLikeToken(std::string_view t) {
   if (t.size() != 64) return false;
   for (char c : t)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-      return false;
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
   return true;
 }
 
@@ -98,8 +97,8 @@ struct HeadFacts {
   std::string authorization;
 };
 
-MHD_Result CollectHead(void* cls, MHD_ValueKind, const char* key, size_t keySize,
-                       const char* value, size_t valueSize) {
+MHD_Result CollectHead(void* cls, MHD_ValueKind, const char* key, size_t keySize, const char* value,
+                       size_t valueSize) {
   auto& f = *static_cast<HeadFacts*>(cls);
   std::string_view k(key, keySize);
   std::string_view v = value ? std::string_view(value, valueSize) : std::string_view();
@@ -233,8 +232,8 @@ struct HttpServer::Impl {
     char ms[32];
     std::snprintf(ms, sizeof ms, "%.2f", seconds * 1000.0);
     // The path only, never the query or the headers: they could carry a token.
-    ServerLog::Info("access " + r.logMethod + " " + r.logPath + " " + std::to_string(status) +
-                    " " + ms + "ms uid=" + (uid ? std::to_string(uid) : std::string("-")));
+    ServerLog::Info("access " + r.logMethod + " " + r.logPath + " " + std::to_string(status) + " " +
+                    ms + "ms uid=" + (uid ? std::to_string(uid) : std::string("-")));
   }
 
   // ---- the request's head: framing, route, type and size, before any of the body is read
@@ -246,9 +245,9 @@ struct HttpServer::Impl {
     const MHD_ConnectionInfo* size =
         MHD_get_connection_info(r.conn, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
     if (size && size->header_size > lim.maxHeaderBytes)
-      return Refuse(r, MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "header_too_large",
-                    "the request headers are larger than " +
-                        std::to_string(lim.maxHeaderBytes) + " bytes");
+      return Refuse(
+          r, MHD_HTTP_REQUEST_HEADER_FIELDS_TOO_LARGE, "header_too_large",
+          "the request headers are larger than " + std::to_string(lim.maxHeaderBytes) + " bytes");
     HeadFacts f;
     MHD_get_connection_values_n(r.conn, MHD_HEADER_KIND, CollectHead, &f);
     // One way of telling the body's length, or the next request on the connection would start
@@ -421,7 +420,8 @@ struct HttpServer::Impl {
                            MHD_ConnectionNotificationCode code) {
     Impl& m = *static_cast<Impl*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-      const MHD_ConnectionInfo* fd = MHD_get_connection_info(conn, MHD_CONNECTION_INFO_CONNECTION_FD);
+      const MHD_ConnectionInfo* fd =
+          MHD_get_connection_info(conn, MHD_CONNECTION_INFO_CONNECTION_FD);
       const MHD_ConnectionInfo* addr =
           MHD_get_connection_info(conn, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
       const sockaddr* sa = addr ? addr->client_addr : nullptr;
@@ -438,7 +438,8 @@ struct HttpServer::Impl {
   }
 
   static ConnectionTable::Entry* EntryOf(MHD_Connection* conn) {
-    const MHD_ConnectionInfo* ci = MHD_get_connection_info(conn, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    const MHD_ConnectionInfo* ci =
+        MHD_get_connection_info(conn, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     return ci ? static_cast<ConnectionTable::Entry*>(ci->socket_context) : nullptr;
   }
 

@@ -12,8 +12,8 @@ class ServerCore;
 // What the transport lets one client make it hold, and for how long. Whatever a limit refuses
 // is counted in GET /metrics (velmora_refused_total{reason}).
 struct HttpLimits {
-  size_t maxHeaderBytes = 16 * 1024;       // request line and headers (431 beyond)
-  size_t maxBodyBytes = 1024 * 1024;       // the body of a signed-in call (413 beyond)
+  size_t maxHeaderBytes = 16 * 1024;         // request line and headers (431 beyond)
+  size_t maxBodyBytes = 1024 * 1024;         // the body of a signed-in call (413 beyond)
   size_t maxAnonymousBodyBytes = 16 * 1024;  // the body of a call without a token (413 beyond)
   // Bodies being received or answered, all connections together (503 beyond).
   size_t maxBodyBytesInFlight = 64 * 1024 * 1024;
@@ -29,8 +29,8 @@ struct HttpServerOptions {
   int port = 7350;      // 0: any free port (see HttpServer::port)
   std::string tlsCert;  // both set: HTTPS
   std::string tlsKey;
-  int threads = 32;      // requests worked on at the same time
-  int eventThreads = 2;  // threads reading and writing the connections
+  int threads = 32;       // requests worked on at the same time
+  int eventThreads = 2;   // threads reading and writing the connections
   bool accessLog = true;  // one log line per request
   HttpLimits limits;
   // Lines the program adds to GET /metrics (its store's counters and the like).

@@ -100,7 +100,8 @@ Result<AuthLoginInfo> AccountService::SignIn(const AuthLoginRequest& req) {
     s.StartSession(account->uid, tokenHash, deviceHash, now, keepAfter);
   });
   if (!st || missing) {
-    out.outcome = Outcome::Failed("sign-in failed: " + (st ? "the account was not found" : st.error));
+    out.outcome =
+        Outcome::Failed("sign-in failed: " + (st ? "the account was not found" : st.error));
     return out;
   }
   if (!banned) info.token = *token;

@@ -87,8 +87,7 @@ void SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entri
     if (e.uid != caller.uid)
       return done(Outcome::Forbidden(where + ".uid does not match the signed-in account"));
     if (!IsCategory(e.category.str()))
-      return done(
-          Outcome::Bad(where + ".category: unknown category \"" + e.category.str() + "\""));
+      return done(Outcome::Bad(where + ".category: unknown category \"" + e.category.str() + "\""));
     if (e.data.IsNull()) return done(Outcome::Bad(where + ".data is missing"));
     RecordRow item{e.category.str(), {}};
     std::string why;

@@ -32,7 +32,7 @@ struct SqlResult {
   bool ok = true;
   std::string error;
   std::vector<SqlRow> rows;
-  int64_t changes = 0;  // rows written by an INSERT, UPDATE or DELETE
+  int64_t changes = 0;    // rows written by an INSERT, UPDATE or DELETE
   bool conflict = false;  // failed because a unique key already holds the value
 };
 

@@ -42,10 +42,10 @@ std::optional<int> StoreSession::CreateAccount(std::string_view platform, std::s
                                                int64_t now) {
   // A sign-in creating the same account on another connection makes this one wait for it and
   // then do nothing.
-  SqlResult r = Run(
-      "INSERT INTO accounts (platform, auth_key, created_at) VALUES ($1, $2, $3) "
-      "ON CONFLICT (platform, auth_key) DO NOTHING RETURNING uid",
-      {Text(platform), Text(authKey), Int(now)});
+  SqlResult r =
+      Run("INSERT INTO accounts (platform, auth_key, created_at) VALUES ($1, $2, $3) "
+          "ON CONFLICT (platform, auth_key) DO NOTHING RETURNING uid",
+          {Text(platform), Text(authKey), Int(now)});
   if (r.rows.empty()) return std::nullopt;
   return static_cast<int>(r.rows[0].Int(0));
 }

@@ -419,8 +419,8 @@ TEST_P(ApiTest, NumbersOutsideTheirFieldsAreRefusedNamingTheField) {
   std::string before = Stored(s);
   std::string uid = std::to_string(s.uid);
   auto save = [&](const std::string& category, const std::string& data) {
-    return R"({"uid":)" + uid + R"(,"data_list":[{"uid":)" + uid + R"(,"category":")" +
-           category + R"(","data":)" + data + "}]}";
+    return R"({"uid":)" + uid + R"(,"data_list":[{"uid":)" + uid + R"(,"category":")" + category +
+           R"(","data":)" + data + "}]}";
   };
   struct Case {
     const char* endpoint;

@@ -123,7 +123,8 @@ TEST_P(StoreTest, AFailingWriteDoesNotTakeItsBatchDown) {
     threads.emplace_back([&, i] {
       StoreStatus st = store_->Write([i](StoreSession& s) {
         if (i == 7)
-          s.Run("INSERT INTO accounts (platform, auth_key, created_at) VALUES ('guest', 'taken', 2)");
+          s.Run(
+              "INSERT INTO accounts (platform, auth_key, created_at) VALUES ('guest', 'taken', 2)");
         else
           s.CreateAccount("guest", "k" + std::to_string(i), 2);
       });

@@ -70,6 +70,14 @@ class LogCapture {
   std::vector<std::string> lines_;
 };
 
+// Under a sanitizer the allocator is the sanitizer's own: what memory is held and given back
+// says nothing about the server's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizedAllocator = true;
+#else
+inline constexpr bool kSanitizedAllocator = false;
+#endif
+
 // This process's resident memory and open descriptors (the in-process server's included; the
 // descriptors of SQLite files are left out).
 size_t ResidentBytes();
