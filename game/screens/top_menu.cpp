@@ -5,7 +5,9 @@
 #include "engine/ui/text.h"
 #include "game/app/game_util.h"
 #include "game/data/data_manager.h"
+#include "game/screens/alert_notice.h"
 #include "game/screens/coin_icon.h"
+#include "game/screens/game_ui.h"
 
 void TopMenu::Start() { StartCoroutine(WaitForData()); }
 
@@ -55,4 +57,11 @@ void TopMenu::Refresh() {
 void TopMenu::SetSpeed() {
   engine::Time::SetTimeScale(engine::Time::timeScale() > 1.0f ? 1.0f : 1.5f);
   if (goSpeedIcon) goSpeedIcon->SetActive(engine::Time::timeScale() > 1.0f);
+}
+
+void TopMenu::OnClickTestAdd() {
+  DataManager* dm = DataManager::Instance();
+  if (dm && dm->UnitCard()) dm->UnitCard()->AddUnitCard(static_cast<int>(eUnitType::Archor), 1);
+  GameUI::UpdateLegionNot();
+  AlertNotice::Show(TEST_ADD_NOTICE);
 }

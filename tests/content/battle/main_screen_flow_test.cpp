@@ -16,8 +16,13 @@
 #include "game/data/data_manager.h"
 #include "game/data/spec/balance_validator.h"
 #include "game/screens/game_ui.h"
+#include "game/screens/popup_base.h"
+#include "game/screens/popup_manager.h"
+#include "game/screens/top_menu.h"
 #include "tests/support/fixtures.h"
 #include "tools/sim/battle_sim.h"
+#include "engine/storage/obfuscated_store.h"
+#include "tests/content/battle/game_scene_fixture.h"
 
 namespace {
 
@@ -107,6 +112,82 @@ TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGrou
   std::vector<UnitBase*> next = AlliesOf(type, index);
   ASSERT_FALSE(next.empty());
   for (UnitBase* u : next) EXPECT_EQ(u->Data()->level, 2);
+}
+
+class MainScreenButtonsTest : public velmora::test::GameSceneTest {
+ protected:
+  int CardTotal() const {
+    int n = 0;
+    for (const UnitCardTypeData& t : data->UnitCard()->listOwnUnit) n += t.cardCount;
+    return n;
+  }
+  // A new run of the game: the stored settings read afresh, a new scene, the screen readied.
+  void Restart() {
+    sim.reset();
+    engine::ObfuscatedStore::ResetDefault();
+    engine::Time::SetTimeScale(1.0f);
+    BuildScene();
+    Begin();
+    GameUI::Init();
+  }
+};
+
+TEST_F(MainScreenButtonsTest, FastPlayTogglesBetweenOneAndOnePointSixAndSurvivesARestart) {
+  Begin();
+  GameUI::Init();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ui->textFastPlay->text(), "X1");
+  ClickOn(Part(ui, "FastPlay"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameUI::FAST_PLAY_SCALE);
+  EXPECT_EQ(ui->textFastPlay->text(), "X2");
+  Restart();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameUI::FAST_PLAY_SCALE);
+  EXPECT_EQ(ui->textFastPlay->text(), "X2");
+  ClickOn(Part(ui, "FastPlay"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ui->textFastPlay->text(), "X1");
+  Restart();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  // From the tester's 1.5 one press goes back to 1.
+  GameUI::Top()->SetSpeed();
+  ClickOn(Part(ui, "FastPlay"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ui->textFastPlay->text(), "X1");
+}
+
+TEST_F(MainScreenButtonsTest, TheClearRewardComesOnceAfterEveryTenthWave) {
+  Begin();
+  std::vector<int> rewarded;
+  for (int wave = 1; wave <= 31; ++wave) {
+    int before = CardTotal();
+    // What a victory does: the counter moves on, then the banner and the reward bar.
+    data->AddWave();
+    GameUI::ShowResult(true, nullptr);
+    if (CardTotal() != before) {
+      EXPECT_EQ(CardTotal() - before, 5) << "product 9 is a chest of five cards";
+      rewarded.push_back(wave);
+    }
+  }
+  EXPECT_EQ(rewarded, (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(ui->textWaveRewardTarget->text(), "D+40");
+  // Readying the screen again at wave 31 gives nothing.
+  int before = CardTotal();
+  GameUI::Init();
+  EXPECT_EQ(CardTotal(), before);
+}
+
+TEST_F(MainScreenButtonsTest, TheLegionAndShopButtonsOpenTheirPopupsAndShowTheirBadges) {
+  Begin();
+  GameUI::UpdateLegionNot();
+  EXPECT_FALSE(ui->goLegionNoti->activeSelf()) << "a new player has no cards";
+  data->UnitCard()->AddUnitCard(20003, 5);
+  GameUI::UpdateLegionNot();
+  EXPECT_TRUE(ui->goLegionNoti->activeSelf()) << "five Knight cards recruit a first group";
+  ClickOn(Part(ui, "LegionButton"));
+  EXPECT_FALSE(ui->goLegionNoti->activeSelf());
+  EXPECT_EQ(PopupManager::TopPopup()->popupType, ePopupType::Legion);
+  Frames(1);
+  EXPECT_TRUE(ui->goShopNoti->activeSelf()) << "the free offers are there to take";
 }
 
 }  // namespace
