@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/resources.h"
-
 #include "game/data/spec/spec_enums.h"
 
 namespace engine {

@@ -37,7 +37,8 @@ constexpr Color kTileBottom = Color::FromHex(0xC9AE6E);
 constexpr Color kRedTop = Color::FromHex(0xFF7B6B);
 constexpr Color kRedBottom = Color::FromHex(0xC8402F);
 constexpr ButtonStyle kRedButton{kRedTop, kRedBottom, 34, palette::kText};
-constexpr ButtonStyle kSmallGreenButton{palette::kGreenTop, palette::kGreenBottom, 34, palette::kText};
+constexpr ButtonStyle kSmallGreenButton{palette::kGreenTop, palette::kGreenBottom, 34,
+                                        palette::kText};
 
 // Where grid position p (1..9) sits in the grid panel: the front column (1-3) faces the enemy
 // on the right as on the battlefield; in each column the middle row first, then top, bottom.
@@ -48,7 +49,8 @@ Vector2 CellPosition(int p) {
   return {kColumnX[i / 3], kRowY[i % 3]};
 }
 
-engine::Slider* Bar(const char* name, engine::Transform* parent, Vector2 pos, Vector2 size, Color fill) {
+engine::Slider* Bar(const char* name, engine::Transform* parent, Vector2 pos, Vector2 size,
+                    Color fill) {
   RectTransform* rt = Node(name, parent, kCenter, pos, size);
   auto* slider = rt->gameObject()->AddComponent<engine::Slider>();
   slider->SetInteractable(false);
@@ -64,8 +66,9 @@ std::vector<GameObject*> Stars(engine::Transform* parent, Vector2 pos, float siz
   std::vector<GameObject*> stars;
   for (int i = 0; i < UIUnitCard::MAX_STAR; ++i) {
     float x = pos.x + (static_cast<float>(i) - 4.5f) * (size - 1.0f);
-    stars.push_back(Picture("Star", parent, kCenter, {x, pos.y}, {size, size}, engine::ProceduralArt::Star(32))
-                        ->gameObject());
+    stars.push_back(
+        Picture("Star", parent, kCenter, {x, pos.y}, {size, size}, engine::ProceduralArt::Star(32))
+            ->gameObject());
   }
   return stars;
 }
@@ -80,8 +83,8 @@ GameObject* BuildUnitCard() {
   engine::Transform* r = go->transform();
 
   // The frame takes the pointer for the whole card.
-  engine::Image* frame = Panel("Frame", r, kStretch, {0, 0}, {0, 0}, palette::kNavyTop, palette::kNavyBottom,
-                               Color(1, 1, 1, 0.35f), 20, 3);
+  engine::Image* frame = Panel("Frame", r, kStretch, {0, 0}, {0, 0}, palette::kNavyTop,
+                               palette::kNavyBottom, Color(1, 1, 1, 0.35f), 20, 3);
   frame->SetRaycastTarget(true);
   auto* button = go->AddComponent<UEButton>();
   button->SetTargetGraphic(frame);
@@ -100,12 +103,12 @@ GameObject* BuildUnitCard() {
   // A unit not owned yet: its shadow behind a lock.
   RectTransform* lock = Node("Lock", r, kStretch, {0, 0}, {0, 0});
   card->goLock = lock->gameObject();
-  Panel("Well", lock, kCenter, {0, 14.0f}, {132.0f, 130.0f}, Color(0, 0, 0, 0.45f), Color(0, 0, 0, 0.55f),
-        Color::clear(), 16);
+  Panel("Well", lock, kCenter, {0, 14.0f}, {132.0f, 130.0f}, Color(0, 0, 0, 0.45f),
+        Color(0, 0, 0, 0.55f), Color::clear(), 16);
   RectTransform* lockHolder = Node("Portrait", lock, kCenter, {0, 14.0f}, {0, 0});
   lockHolder->SetLocalScale({UNIT_CARD_PORTRAIT_SCALE, UNIT_CARD_PORTRAIT_SCALE, 1.0f});
-  card->imageProfileLock =
-      Picture("Profile", lockHolder, kCenter, {0, 0}, {256.0f, 256.0f}, nullptr, Color(0.08f, 0.1f, 0.16f, 0.9f));
+  card->imageProfileLock = Picture("Profile", lockHolder, kCenter, {0, 0}, {256.0f, 256.0f},
+                                   nullptr, Color(0.08f, 0.1f, 0.16f, 0.9f));
   Picture("LockIcon", lock, kCenter, {0, 18.0f}, {64.0f, 64.0f}, engine::ProceduralArt::Lock(96));
   Label("Caption", lock, kBottom, {0, 30.0f}, {140.0f, 40.0f}, "미보유", {28, palette::kDimText});
 
@@ -115,13 +118,14 @@ GameObject* BuildUnitCard() {
   Panel("Well", recruit, kCenter, {0, 14.0f}, {132.0f, 130.0f}, Color(1.0f, 0.85f, 0.45f, 0.22f),
         Color(1.0f, 0.7f, 0.25f, 0.22f), palette::kGold, 16, 3);
   Label("Plus", recruit, kCenter, {0, 30.0f}, {120.0f, 90.0f}, "+", {96, palette::kGoldText});
-  Label("Caption", recruit, kCenter, {0, -28.0f}, {140.0f, 40.0f}, "모집", {32, palette::kGoldText});
+  Label("Caption", recruit, kCenter, {0, -28.0f}, {140.0f, 40.0f}, "모집",
+        {32, palette::kGoldText});
 
   // A later group slot.
   RectTransform* empty = Node("Empty", r, kStretch, {0, 0}, {0, 0});
   card->goEmpty = empty->gameObject();
-  Panel("Well", empty, kCenter, {0, 14.0f}, {132.0f, 130.0f}, Color(0, 0, 0, 0.3f), Color(0, 0, 0, 0.3f),
-        Color(1, 1, 1, 0.15f), 16, 2);
+  Panel("Well", empty, kCenter, {0, 14.0f}, {132.0f, 130.0f}, Color(0, 0, 0, 0.3f),
+        Color(0, 0, 0, 0.3f), Color(1, 1, 1, 0.15f), 16, 2);
   Label("Caption", empty, kCenter, {0, 14.0f}, {140.0f, 40.0f}, "빈 슬롯", {28, palette::kDimText});
 
   RectTransform* stars = Node("Stars", r, kTop, {0, -14.0f}, {140.0f, 16.0f});
@@ -131,24 +135,29 @@ GameObject* BuildUnitCard() {
   // Cards owned against cards needed for the next step.
   RectTransform* slider = Node("CardSlider", r, kBottom, {0, 26.0f}, {136.0f, 34.0f});
   card->goCardSlider = slider->gameObject();
-  Picture("Track", slider, kStretch, {0, 0}, {0, 0}, engine::ProceduralArt::RoundedPanel(14, Color::white()),
-          Color(0, 0, 0, 0.55f));
-  card->sliderCardProgress = Bar("Progress", slider, {0, 0}, {136.0f, 34.0f}, Color::FromHex(0x4A8CF0));
+  Picture("Track", slider, kStretch, {0, 0}, {0, 0},
+          engine::ProceduralArt::RoundedPanel(14, Color::white()), Color(0, 0, 0, 0.55f));
+  card->sliderCardProgress =
+      Bar("Progress", slider, {0, 0}, {136.0f, 34.0f}, Color::FromHex(0x4A8CF0));
   card->sliderCardMax = Bar("Max", slider, {0, 0}, {136.0f, 34.0f}, Color::FromHex(0x43C35E));
-  card->textCardCount = Label("Count", slider, kStretch, {0, 1.0f}, {0, 0}, "0/0", {24, palette::kText});
+  card->textCardCount =
+      Label("Count", slider, kStretch, {0, 1.0f}, {0, 0}, "0/0", {24, palette::kText});
 
-  engine::Image* focus = Picture("Focus", r, kStretch, {0, 0}, {14.0f, 14.0f},
-                                 engine::ProceduralArt::RoundedPanel(24, Color::clear(), palette::kGold, 6));
+  engine::Image* focus =
+      Picture("Focus", r, kStretch, {0, 0}, {14.0f, 14.0f},
+              engine::ProceduralArt::RoundedPanel(24, Color::clear(), palette::kGold, 6));
   card->goFocus = focus->gameObject();
-  engine::Image* noti = Picture("Noti", r, kTopRight, {-8.0f, -8.0f}, {40.0f, 40.0f},
-                                engine::ProceduralArt::Circle(64, Color::FromHex(0xE8503F), Color::white(), 4));
+  engine::Image* noti =
+      Picture("Noti", r, kTopRight, {-8.0f, -8.0f}, {40.0f, 40.0f},
+              engine::ProceduralArt::Circle(64, Color::FromHex(0xE8503F), Color::white(), 4));
   Label("Mark", noti->transform(), kStretch, {0, 1.0f}, {0, 0}, "!", {28, palette::kText});
   card->goNoti = noti->gameObject();
   return go;
 }
 
 UIUnitGrid* BuildCell(engine::Transform* grid, int pos) {
-  RectTransform* rt = Node("Cell" + std::to_string(pos), grid, kCenter, CellPosition(pos), {236.0f, 148.0f});
+  RectTransform* rt =
+      Node("Cell" + std::to_string(pos), grid, kCenter, CellPosition(pos), {236.0f, 148.0f});
   auto* cell = rt->gameObject()->AddComponent<UIUnitGrid>();
   engine::Image* tile = Panel("Tile", rt, kStretch, {0, 0}, {0, 0}, kTileTop, kTileBottom,
                               Color(1, 1, 1, 0.55f), 20, 3);
@@ -156,13 +165,15 @@ UIUnitGrid* BuildCell(engine::Transform* grid, int pos) {
   auto* button = rt->gameObject()->AddComponent<UEButton>();
   button->SetTargetGraphic(tile);
   button->onClick().AddListener([cell] { cell->OnClickGrid(); });
-  Label("Number", rt, kTopLeft, {22.0f, -18.0f}, {40.0f, 30.0f}, std::to_string(pos), {24, palette::kInk});
+  Label("Number", rt, kTopLeft, {22.0f, -18.0f}, {40.0f, 30.0f}, std::to_string(pos),
+        {24, palette::kInk});
   RectTransform* units = Node("Units", rt, kStretch, {0, 0}, {0, 0});
   cell->cgUnitGroup = units->gameObject()->AddComponent<engine::CanvasGroup>();
   cell->cgUnitGroup->SetBlocksRaycasts(false);
   cell->trUnitAnchor = Node("UnitAnchor", units, kCenter, {0, 16.0f}, {0, 0});
   // The buttons sit low in the cell so the figures stay in sight.
-  UEButton* equip = Button("Equip", rt, kBottom, {0, 30.0f}, {130.0f, 52.0f}, "배치", kSmallGreenButton);
+  UEButton* equip =
+      Button("Equip", rt, kBottom, {0, 30.0f}, {130.0f, 52.0f}, "배치", kSmallGreenButton);
   equip->onClick().AddListener([cell] { cell->OnClickEquip(); });
   cell->goEquipButton = equip->gameObject();
   UEButton* disarm = Button("Disarm", rt, kBottom, {0, 30.0f}, {130.0f, 52.0f}, "해제", kRedButton);
@@ -192,9 +203,10 @@ UEButton* PriceButton(const char* name, engine::Transform* parent, Vector2 pos, 
 
 LegionStatUI* BuildStatPanel(RectTransform* panel) {
   auto* stat = panel->gameObject()->AddComponent<LegionStatUI>();
-  Panel("Back", panel, kStretch, {0, 0}, {-12.0f, 0}, Color::FromHex(0x2B3A66), Color::FromHex(0x18213F),
-        Color(1.0f, 0.83f, 0.42f, 0.7f), 30, 4);
-  stat->textTitle = Label("Title", panel, kTop, {0, -46.0f}, {700.0f, 70.0f}, "", {52, palette::kGoldText});
+  Panel("Back", panel, kStretch, {0, 0}, {-12.0f, 0}, Color::FromHex(0x2B3A66),
+        Color::FromHex(0x18213F), Color(1.0f, 0.83f, 0.42f, 0.7f), 30, 4);
+  stat->textTitle =
+      Label("Title", panel, kTop, {0, -46.0f}, {700.0f, 70.0f}, "", {52, palette::kGoldText});
   Panel("Stage", panel, kCenter, {-200.0f, -10.0f}, {300.0f, 320.0f}, kGrassTop, kGrassBottom,
         Color(1, 1, 1, 0.4f), 26, 3);
   RectTransform* anchor = Node("UnitAnchor", panel, kCenter, {-200.0f, -20.0f}, {0, 0});
@@ -205,10 +217,12 @@ LegionStatUI* BuildStatPanel(RectTransform* panel) {
   stat->textDef = StatRow(panel, 26.0f, "방어력");
   stat->textMoveSpd = StatRow(panel, -26.0f, "이동 속도");
   stat->textLegionCount = StatRow(panel, -78.0f, "유닛 수");
-  UEButton* grade = PriceButton("Grade", panel, {200.0f, -178.0f}, "승급", kGoldButton, &stat->textGradeCost);
+  UEButton* grade =
+      PriceButton("Grade", panel, {200.0f, -178.0f}, "승급", kGoldButton, &stat->textGradeCost);
   grade->onClick().AddListener([stat] { stat->OnClickGrade(); });
   stat->goGradeButton = grade->gameObject();
-  UEButton* recruit = PriceButton("Recruit", panel, {200.0f, -178.0f}, "모집", kGreenButton, &stat->textRecruitCost);
+  UEButton* recruit = PriceButton("Recruit", panel, {200.0f, -178.0f}, "모집", kGreenButton,
+                                  &stat->textRecruitCost);
   recruit->onClick().AddListener([stat] { stat->OnClickRecruit(); });
   stat->goRecruitButton = recruit->gameObject();
   return stat;
@@ -236,12 +250,14 @@ GameObject* BuildPopupLegion() {
   board->gameObject()->AddComponent<engine::RectMask2D>();
   RectTransform* grid = Node("Grid", board, kCenter, {0, 0}, {780.0f, 516.0f});
   popup->rtGrid = grid;
-  Panel("Field", grid, kStretch, {0, 0}, {0, 0}, kGrassTop, kGrassBottom, Color(1, 1, 1, 0.5f), 30, 4);
+  Panel("Field", grid, kStretch, {0, 0}, {0, 0}, kGrassTop, kGrassBottom, Color(1, 1, 1, 0.5f), 30,
+        4);
   Label("Front", grid, kTopRight, {-90.0f, -13.0f}, {160.0f, 24.0f}, "전방 ▶",
         {22, Color(1, 1, 1, 0.9f), engine::TextAnchor::MiddleRight});
   for (int p = 1; p <= 9; ++p) popup->listUnitGrid.push_back(BuildCell(grid, p));
 
-  RectTransform* stat = Node("StatInfo", board, {{1.0f, 0.5f}, {1.0f, 0.5f}}, {0, 0}, {PopupLegion::LEGION_DETAIL_WIDTH, 516.0f});
+  RectTransform* stat = Node("StatInfo", board, {{1.0f, 0.5f}, {1.0f, 0.5f}}, {0, 0},
+                             {PopupLegion::LEGION_DETAIL_WIDTH, 516.0f});
   stat->SetPivot({1.0f, 0.5f});
   stat->SetAnchoredPosition({PopupLegion::LEGION_DETAIL_WIDTH, 0});
   popup->rtStatInfo = stat;
@@ -249,7 +265,8 @@ GameObject* BuildPopupLegion() {
 
   // The card rows along the bottom.
   RectTransform* lists = Node("Lists", w.rect, kBottom, {0, 190.0f}, {1700.0f, 300.0f});
-  Panel("Well", lists, kStretch, {0, 0}, {0, 0}, palette::kWell, palette::kWell, Color::clear(), 26);
+  Panel("Well", lists, kStretch, {0, 0}, {0, 0}, palette::kWell, palette::kWell, Color::clear(),
+        26);
   RectTransform* units = Node("PanelUnit", lists, kStretch, {0, 0}, {0, 0});
   popup->goPanelUnit = units->gameObject();
   RectTransform* unitRow = Node("Cards", units, kCenter, {0, 0}, {1640.0f, UNIT_CARD_HEIGHT});
@@ -258,24 +275,30 @@ GameObject* BuildPopupLegion() {
 
   RectTransform* detail = Node("PanelUnitDetail", lists, kStretch, {0, 0}, {0, 0});
   popup->goPanelUnitDetail = detail->gameObject();
-  UEButton* back = Button("Back", detail, {{0.0f, 0.5f}, {0.0f, 0.5f}}, {130.0f, 0}, {200.0f, 96.0f}, "뒤로",
-                          kCancelButton);
+  UEButton* back = Button("Back", detail, {{0.0f, 0.5f}, {0.0f, 0.5f}}, {130.0f, 0},
+                          {200.0f, 96.0f}, "뒤로", kCancelButton);
   back->onClick().AddListener([popup] { popup->OnClickBackCardList(); });
-  popup->textDetailTitle = Label("UnitName", detail, {{0.0f, 0.5f}, {0.0f, 0.5f}}, {380.0f, 0}, {260.0f, 70.0f},
-                                 "", {46, palette::kGoldText});
-  RectTransform* groupRow = Node("Cards", detail, kCenter, {200.0f, 0}, {1100.0f, UNIT_CARD_HEIGHT});
+  popup->textDetailTitle = Label("UnitName", detail, {{0.0f, 0.5f}, {0.0f, 0.5f}}, {380.0f, 0},
+                                 {260.0f, 70.0f}, "", {46, palette::kGoldText});
+  RectTransform* groupRow =
+      Node("Cards", detail, kCenter, {200.0f, 0}, {1100.0f, UNIT_CARD_HEIGHT});
   groupRow->gameObject()->AddComponent<ButtonRow>()->spacing = 30.0f;
   popup->trCardDetailAnchor = groupRow;
 
   // The picture that follows a dragged group card; it never takes the pointer.
-  popup->imageDrag = Picture("Drag", root, kCenter, {0, 0}, {150.0f, 150.0f}, nullptr, Color(1, 1, 1, 0.85f));
+  popup->imageDrag =
+      Picture("Drag", root, kCenter, {0, 0}, {150.0f, 150.0f}, nullptr, Color(1, 1, 1, 0.85f));
   popup->imageDrag->gameObject()->SetActive(false);
   return go;
 }
 
 }  // namespace
 
-engine::Template PopupLegionTemplate() { return {"PopupLegion", &BuildPopupLegion}; }
-engine::Template UIUnitCardTemplate() { return {"UIUnitCard", &BuildUnitCard}; }
+engine::Template PopupLegionTemplate() {
+  return {"PopupLegion", &BuildPopupLegion};
+}
+engine::Template UIUnitCardTemplate() {
+  return {"UIUnitCard", &BuildUnitCard};
+}
 
 }  // namespace content

@@ -15,7 +15,9 @@
 #include "game/screens/game_ui.h"
 #include "game/screens/top_menu.h"
 
-void LegionCard::Start() { StartCoroutine(WaitForBattle()); }
+void LegionCard::Start() {
+  StartCoroutine(WaitForBattle());
+}
 
 engine::Coroutine LegionCard::WaitForBattle() {
   co_await engine::WaitUntil{[] {
@@ -25,7 +27,9 @@ engine::Coroutine LegionCard::WaitForBattle() {
   UpdateCard();
 }
 
-int64_t LegionCard::Cost(int level) { return static_cast<int64_t>(level) * 100 + (level % 10) * 50; }
+int64_t LegionCard::Cost(int level) {
+  return static_cast<int64_t>(level) * 100 + (level % 10) * 50;
+}
 
 UnitGroup* LegionCard::FindGroup() const {
   BattleController* battle = InGameManager::Battle();

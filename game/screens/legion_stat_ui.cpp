@@ -52,7 +52,8 @@ void LegionStatUI::Show(const UnitCardStatData& group) {
     needCardCount = spec ? spec->GetUnitNeedCardCount(unitID, star + 1) : -1;
     SetText(textGradeCost, GameUtil::GetConvertUnit(gradeCost));
   }
-  if (goGradeButton) goGradeButton->SetActive(!group.isRecruit && gradeCost > 0 && needCardCount > 0);
+  if (goGradeButton)
+    goGradeButton->SetActive(!group.isRecruit && gradeCost > 0 && needCardCount > 0);
   if (goRecruitButton) goRecruitButton->SetActive(group.isRecruit);
   ShowStat();
 }
@@ -60,7 +61,8 @@ void LegionStatUI::Show(const UnitCardStatData& group) {
 void LegionStatUI::ShowUnit() {
   ObjectPoolManager* pools = ObjectPoolManager::Instance();
   if (goUnit && pools) pools->ReturnObjectToPool(goUnit);
-  goUnit = pools ? pools->GetUIFromPool(static_cast<UIPoolObjectType>(unitID), trUnitAnchor, -1.0f) : nullptr;
+  goUnit = pools ? pools->GetUIFromPool(static_cast<UIPoolObjectType>(unitID), trUnitAnchor, -1.0f)
+                 : nullptr;
 }
 
 void LegionStatUI::ShowStat() {

@@ -12,5 +12,6 @@ void LegionUI::Show() {
 void LegionUI::OnClickHide() {
   if (!rtContnet) return;
   engine::Tweens::Kill(rtContnet);
-  engine::Tweens::AnchoredMoveYTo(rtContnet, HIDE_CONTENT_POS_Y, SLIDE_TIME).SetEase(engine::Ease::OutCubic);
+  engine::Tweens::AnchoredMoveYTo(rtContnet, HIDE_CONTENT_POS_Y, SLIDE_TIME)
+      .SetEase(engine::Ease::OutCubic);
 }

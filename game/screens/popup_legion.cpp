@@ -17,11 +17,14 @@
 
 namespace {
 
-ObjectPoolManager* Pools() { return ObjectPoolManager::Instance(); }
+ObjectPoolManager* Pools() {
+  return ObjectPoolManager::Instance();
+}
 
 UIUnitCard* TakeCard(engine::Transform* parent) {
   ObjectPoolManager* pools = Pools();
-  engine::GameObject* go = pools ? pools->GetUIFromPool(UIPoolObjectType::UI_UNIT_CARD, parent, -1.0f) : nullptr;
+  engine::GameObject* go =
+      pools ? pools->GetUIFromPool(UIPoolObjectType::UI_UNIT_CARD, parent, -1.0f) : nullptr;
   UIUnitCard* card = go ? go->GetComponent<UIUnitCard>() : nullptr;
   if (go && !card) pools->ReturnObjectToPool(go);
   return card;
@@ -50,7 +53,8 @@ UnitCardStatData* PopupLegion::SelectUnitData() {
   if (!selected_) return nullptr;
   if (selected_->isRecruit) return &*selected_;
   UnitCardData* legion = Legion();
-  UnitCardStatData* group = legion ? legion->GetUnitStatData(selected_->type, selected_->index) : nullptr;
+  UnitCardStatData* group =
+      legion ? legion->GetUnitStatData(selected_->type, selected_->index) : nullptr;
   if (group) group->type = selected_->type;
   return group;
 }
@@ -78,10 +82,13 @@ void PopupLegion::Init() {
   CancelAllGrid();
   if (statUI) statUI->Hide();
   DataManager* dm = DataManager::Instance();
-  if (textUID) textUID->SetText(fmt::format("UID : {}", dm && dm->UserData() ? dm->UserData()->uid : 0));
+  if (textUID)
+    textUID->SetText(fmt::format("UID : {}", dm && dm->UserData() ? dm->UserData()->uid : 0));
 }
 
-void PopupLegion::HideComplete() { Clear(); }
+void PopupLegion::HideComplete() {
+  Clear();
+}
 
 void PopupLegion::Clear() {
   EndCardDrag();
@@ -98,7 +105,8 @@ void PopupLegion::OnClickClose() {
 
 void PopupLegion::UpdateGridUI() {
   UnitCardData* legion = Legion();
-  std::vector<UnitCardStatData*> used = legion ? legion->GetUseUnit() : std::vector<UnitCardStatData*>{};
+  std::vector<UnitCardStatData*> used =
+      legion ? legion->GetUseUnit() : std::vector<UnitCardStatData*>{};
   for (size_t i = 0; i < listUnitGrid.size(); ++i) {
     int pos = static_cast<int>(i) + 1;
     const UnitCardStatData* here = nullptr;
@@ -136,7 +144,9 @@ void PopupLegion::UpdateCardUI() {
   }
 }
 
-void PopupLegion::ClearCardUI() { ReturnCards(listUnitCard); }
+void PopupLegion::ClearCardUI() {
+  ReturnCards(listUnitCard);
+}
 
 void PopupLegion::OnClickCard(int id) {
   ClearCardUI();
@@ -175,7 +185,9 @@ void PopupLegion::UpdateCardDetailUI(int id) {
   }
 }
 
-void PopupLegion::ClearCardDetailUI() { ReturnCards(listUnitCardDetail); }
+void PopupLegion::ClearCardDetailUI() {
+  ReturnCards(listUnitCardDetail);
+}
 
 void PopupLegion::OnClickCardDetail(UnitCardStatData& data) {
   Select(&data);
@@ -203,11 +215,13 @@ void PopupLegion::OnClickLock() {
 void PopupLegion::ShowHideDetailView(bool isShow) {
   if (rtGrid) {
     engine::Tweens::Kill(rtGrid);
-    engine::Tweens::AnchoredMoveXTo(rtGrid, isShow ? GRID_OPEN_X : 0.0f, DETAIL_TWEEN_TIME).SetEase(engine::Ease::OutCubic);
+    engine::Tweens::AnchoredMoveXTo(rtGrid, isShow ? GRID_OPEN_X : 0.0f, DETAIL_TWEEN_TIME)
+        .SetEase(engine::Ease::OutCubic);
   }
   if (rtStatInfo) {
     engine::Tweens::Kill(rtStatInfo);
-    engine::Tweens::AnchoredMoveXTo(rtStatInfo, isShow ? 0.0f : LEGION_DETAIL_WIDTH, DETAIL_TWEEN_TIME)
+    engine::Tweens::AnchoredMoveXTo(rtStatInfo, isShow ? 0.0f : LEGION_DETAIL_WIDTH,
+                                    DETAIL_TWEEN_TIME)
         .SetEase(engine::Ease::OutCubic);
   }
 }
@@ -280,7 +294,8 @@ void PopupLegion::DragCard(engine::Vector2 screen) {
   auto* rt = imageDrag->rectTransform();
   auto* parent = engine::RectTransform::Of(rt->parent());
   engine::Vector2 local;
-  if (parent && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, screen, nullptr, local))
+  if (parent && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(parent, screen,
+                                                                                 nullptr, local))
     rt->SetAnchoredPosition(local);
 }
 

@@ -9,10 +9,13 @@
 #include "game/screens/coin_icon.h"
 #include "game/screens/game_ui.h"
 
-void TopMenu::Start() { StartCoroutine(WaitForData()); }
+void TopMenu::Start() {
+  StartCoroutine(WaitForData());
+}
 
 engine::Coroutine TopMenu::WaitForData() {
-  co_await engine::WaitUntil{[] { return DataManager::Instance() && DataManager::Instance()->IsDataLoaded(); }};
+  co_await engine::WaitUntil{
+      [] { return DataManager::Instance() && DataManager::Instance()->IsDataLoaded(); }};
   SetJewelText();
   SetCoinText(true);
 }
@@ -20,7 +23,8 @@ engine::Coroutine TopMenu::WaitForData() {
 void TopMenu::SetCoinText(bool shortForm) {
   DataManager* dm = DataManager::Instance();
   if (!textCoin || !dm) return;
-  textCoin->SetText(shortForm ? GameUtil::GetConvertUnit(dm->Coin()) : GameUtil::GetThousandCommaText(dm->Coin()));
+  textCoin->SetText(shortForm ? GameUtil::GetConvertUnit(dm->Coin())
+                              : GameUtil::GetThousandCommaText(dm->Coin()));
 }
 
 void TopMenu::SetJewelText() {

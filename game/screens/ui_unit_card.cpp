@@ -1,8 +1,8 @@
 #include "game/screens/ui_unit_card.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
@@ -53,7 +53,9 @@ UnitCardStatData* UIUnitCard::Data() {
   return group ? group : &data_;
 }
 
-void UIUnitCard::ShowHideFocus(bool isShow) { SetActive(goFocus, isShow); }
+void UIUnitCard::ShowHideFocus(bool isShow) {
+  SetActive(goFocus, isShow);
+}
 
 void UIUnitCard::UpdateState() {
   ResManager* res = ResManager::Instance();
@@ -98,7 +100,8 @@ void UIUnitCard::UpdateCardCount() {
     if (s) s->SetValue(ratio);
   if (sliderCardMax) SetActive(sliderCardMax->gameObject(), need > 0 && ratio >= 1.0f);
   if (sliderCardProgress) SetActive(sliderCardProgress->gameObject(), need > 0 && ratio < 1.0f);
-  if (textCardCount) textCardCount->SetText(need >= 0 ? fmt::format("{}/{}", c, need) : fmt::format("{}", c));
+  if (textCardCount)
+    textCardCount->SetText(need >= 0 ? fmt::format("{}/{}", c, need) : fmt::format("{}", c));
 }
 
 bool UIUnitCard::CanShowNoti(const UnitCardTypeData& t) {

@@ -32,7 +32,8 @@ class UIUnitCard : public engine::Behaviour,
                    public engine::IEndDragHandler {
  public:
   static constexpr int MAX_STAR = 10;
-  static constexpr int BADGE_GROUP_LIMIT = 4;  // a type with this many groups shows no star-up badge
+  static constexpr int BADGE_GROUP_LIMIT =
+      4;  // a type with this many groups shows no star-up badge
   static constexpr int RECRUIT_GROUP_LIMIT = 3;
 
   engine::UIEvent<int> ClickCardEvent;
@@ -61,7 +62,9 @@ class UIUnitCard : public engine::Behaviour,
   // its group by unit and index and finds it in the legion each time; a Recruit card keeps the
   // not-yet-recruited record itself.
   void Show(int unitID, const UnitCardStatData* data, eUIUnitCardType type);
-  void ShowDetail(int unitID, const UnitCardStatData* data, eUIUnitCardType type) { Show(unitID, data, type); }
+  void ShowDetail(int unitID, const UnitCardStatData* data, eUIUnitCardType type) {
+    Show(unitID, data, type);
+  }
   void ShowHideFocus(bool isShow);
   void UpdateState();
   void UpdateStar();

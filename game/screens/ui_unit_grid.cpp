@@ -67,11 +67,13 @@ void UIUnitGrid::UpdateUnitGroup(int unitId, int count) {
   if (!pools) return;
   const std::vector<Vector2>& offsets = FigureOffsets(count);
   for (int i = 0; i < count; ++i) {
-    engine::GameObject* figure = pools->GetUIFromPool(static_cast<UIPoolObjectType>(unitId), trUnitAnchor, -1.0f);
+    engine::GameObject* figure =
+        pools->GetUIFromPool(static_cast<UIPoolObjectType>(unitId), trUnitAnchor, -1.0f);
     if (!figure) continue;
     listRtUIUnit.push_back(figure);
     if (i < static_cast<int>(offsets.size()))
-      if (auto* rt = engine::RectTransform::Of(figure->transform())) rt->SetAnchoredPosition(offsets[static_cast<size_t>(i)]);
+      if (auto* rt = engine::RectTransform::Of(figure->transform()))
+        rt->SetAnchoredPosition(offsets[static_cast<size_t>(i)]);
   }
 }
 

@@ -11,11 +11,15 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/json/json.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/data/player_data_client.h"
 #include "game/data/spec/balance_validator.h"
+#include "game/online/request_records.h"
+#include "game/online/response_records.h"
 #include "tests/support/fixtures.h"
 #include "tools/sim/battle_sim.h"
 
@@ -26,9 +30,31 @@ class PopupManager;
 
 namespace velmora::test {
 
+// Stands in for the game-server client: every save is written down and answered as stored.
+class SavingClient : public PlayerDataClient {
+ public:
+  SavingClient() { RegisterClient(); }
+  ~SavingClient() { UnregisterClient(); }
+  int UID() const override { return 7; }
+  void SaveDataAll(std::vector<SaveEntry> list,
+                   std::function<void(NetworkState, int)> onResult) override {
+    saves.push_back(std::move(list));
+    if (onResult) onResult(NetworkState::NORMAL, 1);
+  }
+  // The legion the last save carried; false when no save carried one.
+  bool LastLegion(UnitCardData& out) const {
+    for (auto it = saves.rbegin(); it != saves.rend(); ++it)
+      for (const SaveEntry& e : *it)
+        if (e.category.str() == SaveCategory::UnitCard)
+          return engine::json::FromValue(e.data, out).ok();
+    return false;
+  }
+  std::vector<std::vector<SaveEntry>> saves;
+};
+
 // The game scene as a player meets it: the battle on the default balance with its main screen,
-// a new player's legion, and the popup layer over it (nothing is readied until Begin), at 1920 x 1080 (one reference unit per
-// pixel). Pointer helpers click and drag what the player sees.
+// a new player's legion, and the popup layer over it (nothing is readied until Begin), at 1920 x
+// 1080 (one reference unit per pixel). Pointer helpers click and drag what the player sees.
 class GameSceneTest : public WorldTest {
  protected:
   void SetUp() override {
@@ -103,6 +129,7 @@ class GameSceneTest : public WorldTest {
   }
 
   uint32_t seed = 3;
+  SavingClient saves;
   std::unique_ptr<BattleSim> sim;
   DataManager* data = nullptr;
   BattleController* controller = nullptr;

@@ -63,7 +63,9 @@ class LegionFlowTest : public velmora::test::GameSceneTest {
     data->UseCoin(data->Coin());
     data->AddCoin(coins);
   }
-  UnitCardStatData* Group(int unit, int index) const { return data->UnitCard()->GetUnitStatData(unit, index); }
+  UnitCardStatData* Group(int unit, int index) const {
+    return data->UnitCard()->GetUnitStatData(unit, index);
+  }
   std::string Notice() const {
     AlertNotice* n = AlertNotice::Instance();
     return n && n->gameObject()->activeSelf() ? n->textMsg->text() : std::string();
@@ -72,9 +74,10 @@ class LegionFlowTest : public velmora::test::GameSceneTest {
   int UnitsOnNextWave(int unit, int index) {
     sim->PlayWaves(1);
     for (int i = 0; i < 600 && controller->listAlly.empty(); ++i) Frame();
-    return static_cast<int>(std::count_if(controller->listAlly.begin(), controller->listAlly.end(), [&](UnitBase* u) {
-      return static_cast<int>(u->Data()->type) == unit && u->Data()->index == index;
-    }));
+    return static_cast<int>(
+        std::count_if(controller->listAlly.begin(), controller->listAlly.end(), [&](UnitBase* u) {
+          return static_cast<int>(u->Data()->type) == unit && u->Data()->index == index;
+        }));
   }
 
   PopupLegion* legion = nullptr;

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
-#include "engine/core/log.h"
-#include "engine/render/screen.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
+#include "engine/storage/obfuscated_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_controller.h"
@@ -14,51 +9,22 @@
 #include "game/battle/unit_base.h"
 #include "game/battle/unit_data.h"
 #include "game/data/data_manager.h"
-#include "game/data/spec/balance_validator.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/popup_base.h"
 #include "game/screens/popup_manager.h"
 #include "game/screens/top_menu.h"
-#include "tests/support/fixtures.h"
-#include "tools/sim/battle_sim.h"
-#include "engine/storage/obfuscated_store.h"
 #include "tests/content/battle/game_scene_fixture.h"
 
 namespace {
 
-// The game's battle with its main screen on the default balance, clicked through the screen as
-// a player would (1920 x 1080, one reference unit per pixel).
-class MainScreenFlowTest : public ::testing::Test {
+// The battle with its main screen, clicked through the screen as a player would.
+class MainScreenFlowTest : public velmora::test::GameSceneTest {
  protected:
-  void SetUp() override {
-    engine::Screen::SetResolution(1920, 1080);
-    BalanceReport spec = BalanceValidator::ValidateFile(velmora::test::DefaultBalancePath());
-    ASSERT_TRUE(spec.ok());
-    sim = std::make_unique<BattleSim>(spec.data, BattleSim::Options{3});
-    data = sim->data();
-    controller = sim->field().controller;
-    ui = sim->field().ui;
-  }
-  void TearDown() override {
-    sim.reset();
-    engine::Input::Reset();
-    engine::EventSystem::current().Reset();
-  }
-
-  static void Frame() { engine::Application::Step(engine::Application::kHeadlessFrameSeconds); }
   // Runs frames until the cards of a wave are up.
   void UntilCardsShown() {
-    sim->PlayUntil(0.1);
+    Begin();
     for (int i = 0; i < 60 * 20 && ui->listIGCard.empty(); ++i) Frame();
     ASSERT_FALSE(ui->listIGCard.empty());
-  }
-  void Click(const engine::Transform* t) {
-    engine::Vector3 c[4];
-    engine::RectTransform::Of(const_cast<engine::Transform*>(t))->GetWorldCorners(c);
-    engine::Vector3 mid = (c[0] + c[2]) * 0.5f;
-    auto* canvas = t->gameObject()->GetComponentInParent<engine::Canvas>();
-    engine::Input::SimulateClick(canvas->WorldToScreen(mid));
-    Frame();
   }
   std::vector<UnitBase*> AlliesOf(int type, int index) const {
     std::vector<UnitBase*> out;
@@ -66,12 +32,6 @@ class MainScreenFlowTest : public ::testing::Test {
       if (static_cast<int>(u->Data()->type) == type && u->Data()->index == index) out.push_back(u);
     return out;
   }
-
-  engine::LogCapture quiet;
-  std::unique_ptr<BattleSim> sim;
-  DataManager* data = nullptr;
-  BattleController* controller = nullptr;
-  GameUI* ui = nullptr;
 };
 
 TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGroupAtTheNewLevel) {
@@ -89,7 +49,7 @@ TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGrou
   data->AddCoin(5000 - data->Coin());
   int strBefore = AlliesOf(type, index).front()->Data()->Str();
 
-  Click(card->goCost->transform());
+  ClickOn(card->goCost->transform());
   EXPECT_EQ(data->Coin(), 5000 - price);
   EXPECT_EQ(group->level, 2);
   EXPECT_EQ(card->textLevel->text(), "LV. 2");
@@ -102,7 +62,7 @@ TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGrou
   data->UseCoin(data->Coin() - 100);
   Frame();
   EXPECT_EQ(card->textCost->color(), IGUnitCard::TOO_DEAR);
-  Click(card->goCost->transform());
+  ClickOn(card->goCost->transform());
   EXPECT_EQ(group->level, 2);
   EXPECT_EQ(data->Coin(), 100);
 
@@ -112,6 +72,11 @@ TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGrou
   std::vector<UnitBase*> next = AlliesOf(type, index);
   ASSERT_FALSE(next.empty());
   for (UnitBase* u : next) EXPECT_EQ(u->Data()->level, 2);
+  // The readying saved the legion with it.
+  UnitCardData saved;
+  ASSERT_TRUE(saves.LastLegion(saved));
+  ASSERT_NE(saved.GetUnitStatData(type, index), nullptr);
+  EXPECT_EQ(saved.GetUnitStatData(type, index)->level, 2);
 }
 
 class MainScreenButtonsTest : public velmora::test::GameSceneTest {

@@ -85,7 +85,8 @@ TEST_F(ScreensScreenshotTest, TheLegionScreenWithAUnitOpen) {
     for (int x = 60; x < 1220; ++x) {
       engine::Color c = tex->GetPixel(x, y);
       bool g = c.g > 0.45f && c.g > c.r + 0.1f && c.g > c.b + 0.15f;
-      (x < 640 ? grass : panel) += x < 640 ? g : ColorWithin(c, engine::Color::FromHex(0x223056), 0.08f);
+      (x < 640 ? grass : panel) +=
+          x < 640 ? g : ColorWithin(c, engine::Color::FromHex(0x223056), 0.08f);
     }
   EXPECT_GT(grass, 20000);
   EXPECT_GT(panel, 20000);
