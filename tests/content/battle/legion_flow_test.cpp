@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -10,6 +12,7 @@
 #include "game/battle/unit_base.h"
 #include "game/battle/unit_data.h"
 #include "game/data/data_manager.h"
+#include "game/data/spec_data_manager.h"
 #include "game/screens/alert_notice.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/legion_stat_ui.h"
@@ -103,16 +106,18 @@ TEST_F(LegionFlowTest, OpeningShowsTheGridTheOwnedUnitsAndTheLockedOnes) {
 }
 
 TEST_F(LegionFlowTest, RecruitingWithExactlyTheNeededCardsLeavesNoneAndRefusalsChangeNothing) {
-  SetCards(kSpear, 4);
+  const int need = SpecDataManager::Instance()->GetUnitNeedCardCount(kSpear, 1);
+  ASSERT_GT(need, 1);
+  SetCards(kSpear, need - 1);
   SetCoins(5000);
   Open();
-  EXPECT_TRUE(ListCard(kSpear)->goNoti->activeSelf() == false);
+  EXPECT_FALSE(ListCard(kSpear)->goNoti->activeSelf());
   OpenUnit(kSpear);
   ASSERT_EQ(legion->listUnitCardDetail.size(), 3u);
   EXPECT_EQ(GroupCard(1)->type, eUIUnitCardType::Detail);
   EXPECT_EQ(GroupCard(2)->type, eUIUnitCardType::Recruit);
   EXPECT_EQ(GroupCard(3)->type, eUIUnitCardType::Empty);
-  EXPECT_EQ(GroupCard(2)->textCardCount->text(), "4/5");
+  EXPECT_EQ(GroupCard(2)->textCardCount->text(), fmt::format("{}/{}", need - 1, need));
   SelectGroup(2);
   ASSERT_TRUE(legion->statUI->goRecruitButton->activeSelf());
   EXPECT_FALSE(legion->statUI->goGradeButton->activeSelf());
@@ -123,11 +128,11 @@ TEST_F(LegionFlowTest, RecruitingWithExactlyTheNeededCardsLeavesNoneAndRefusalsC
   ClickOn(legion->statUI->goRecruitButton->transform());
   EXPECT_EQ(Notice(), LegionStatUI::NOT_ENOUGH_CARDS);
   EXPECT_EQ(data->UnitCard()->GetUnitType(kSpear)->list.size(), 1u);
-  SetCards(kSpear, 5);
+  SetCards(kSpear, need);
   SetCoins(4999);
   ClickOn(legion->statUI->goRecruitButton->transform());
   EXPECT_EQ(Notice(), LegionStatUI::NOT_ENOUGH_COINS);
-  EXPECT_EQ(data->UnitCard()->GetUnitCardCount(kSpear), 5);
+  EXPECT_EQ(data->UnitCard()->GetUnitCardCount(kSpear), need);
 
   SetCoins(5000);
   ClickOn(legion->statUI->goRecruitButton->transform());
@@ -169,7 +174,7 @@ TEST_F(LegionFlowTest, AStarUpPaysCardsAndCoinsAndKeepsTheGroupOpen) {
 }
 
 TEST_F(LegionFlowTest, PlacingMovingAndRemovingGroupsReachTheNextWave) {
-  SetCards(kSpear, 5);
+  SetCards(kSpear, 10);
   SetCoins(5000);
   Open();
   OpenUnit(kSpear);

@@ -147,7 +147,7 @@ TEST_F(MainScreenButtonsTest, TheLegionAndShopButtonsOpenTheirPopupsAndShowTheir
   EXPECT_FALSE(ui->goLegionNoti->activeSelf()) << "a new player has no cards";
   data->UnitCard()->AddUnitCard(20003, 5);
   GameUI::UpdateLegionNot();
-  EXPECT_TRUE(ui->goLegionNoti->activeSelf()) << "five Knight cards recruit a first group";
+  EXPECT_TRUE(ui->goLegionNoti->activeSelf()) << "Knight cards enough for a first group";
   ClickOn(Part(ui, "LegionButton"));
   EXPECT_FALSE(ui->goLegionNoti->activeSelf());
   EXPECT_EQ(PopupManager::TopPopup()->popupType, ePopupType::Legion);
