@@ -174,6 +174,8 @@ void GameUI::ShowIGCard() {
         pools->GetUIFromPool(UIPoolObjectType::UI_IG_UNIT_CARD, trIGCard, -1.0f);
     if (!card) continue;
     if (IGUnitCard* c = card->GetComponent<IGUnitCard>()) c->Show(*g);
+    // Named by grid position, so a card can be found by its path (scripts, tests).
+    card->SetName(fmt::format("Card{}", g->posIdx));
     listIGCard.push_back(card);
   }
   // A centred row, in grid order.

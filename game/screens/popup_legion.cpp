@@ -139,6 +139,8 @@ void PopupLegion::UpdateCardUI() {
     if (!card) break;
     card->ClickCardEvent.AddListener([this](int id) { OnClickCard(id); });
     bool owned = legion && legion->GetUnitType(row.id);
+    // Named by unit, so a card can be found by its path (scripts, tests).
+    card->gameObject()->SetName(fmt::format("Unit{}", row.id));
     card->Show(row.id, nullptr, owned ? eUIUnitCardType::Default : eUIUnitCardType::Lock);
     listUnitCard.push_back(card);
   }
@@ -169,6 +171,7 @@ void PopupLegion::UpdateCardDetailUI(int id) {
     UIUnitCard* card = TakeCard(trCardDetailAnchor);
     if (!card) break;
     UnitCardStatData* group = legion ? legion->GetUnitStatData(id, k) : nullptr;
+    card->gameObject()->SetName(fmt::format("Slot{}", k));
     if (group) {
       card->ShowDetail(id, group, eUIUnitCardType::Detail);
     } else if (!offered) {

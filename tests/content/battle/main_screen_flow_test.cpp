@@ -125,11 +125,13 @@ TEST_F(MainScreenButtonsTest, TheClearRewardComesOnceAfterEveryTenthWave) {
   std::vector<int> rewarded;
   for (int wave = 1; wave <= 31; ++wave) {
     int before = CardTotal();
+    size_t savesBefore = saves.saves.size();
     // What a victory does: the counter moves on, then the banner and the reward bar.
     data->AddWave();
     GameUI::ShowResult(true, nullptr);
     if (CardTotal() != before) {
       EXPECT_EQ(CardTotal() - before, 5) << "product 9 is a chest of five cards";
+      EXPECT_EQ(saves.saves.size(), savesBefore + 1) << "the grant was saved";
       rewarded.push_back(wave);
     }
   }
