@@ -244,6 +244,15 @@ GameObject* BuildPopupLegion() {
   close->onClick().AddListener([popup] { popup->OnClickClose(); });
   popup->textUID = Label("UID", w.rect, kTopLeft, {200.0f, -50.0f}, {320.0f, 44.0f}, "UID : 0",
                          {30, palette::kDimText, engine::TextAnchor::MiddleLeft, false});
+  // Customer support beside the account number the player quotes to it (a nine-digit number
+  // ends before the first button).
+  constexpr ButtonStyle kContact{palette::kGreyTop, palette::kGreyBottom, 28, palette::kText};
+  UEButton* mail = Button("ContactMail", w.rect, kTopLeft, {380.0f, -50.0f}, {160.0f, 54.0f},
+                          "메일 문의", kContact);
+  mail->onClick().AddListener([popup] { popup->OnClickContactMail(); });
+  UEButton* portal = Button("ContactPortal", w.rect, kTopLeft, {555.0f, -50.0f}, {160.0f, 54.0f},
+                            "고객센터", kContact);
+  portal->onClick().AddListener([popup] { popup->OnClickContactPortal(); });
 
   // The board: the grid, and the statistics panel sliding in from the right.
   RectTransform* board = Node("Board", w.rect, kTop, {0, -350.0f}, {1700.0f, 520.0f});

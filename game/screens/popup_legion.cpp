@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/app/customer_support.h"
 #include "game/battle/object_pool_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/spec_data_manager.h"
@@ -213,6 +214,17 @@ void PopupLegion::OnClickLock() {
   CancelAllGrid();
   HideAllFocus();
   ShowHideDetailView(false);
+}
+
+void PopupLegion::OnClickContactMail() {
+  DataManager* dm = DataManager::Instance();
+  CustomerSupport::SendCSMail(dm && dm->UserData() ? dm->UserData()->uid : 0);
+}
+
+void PopupLegion::OnClickContactPortal() {
+  DataManager* dm = DataManager::Instance();
+  const ::UserData* user = dm ? dm->UserData() : nullptr;
+  CustomerSupport::SendCSVia(user ? user->uid : 0, user ? user->nickName.str() : std::string());
 }
 
 void PopupLegion::ShowHideDetailView(bool isShow) {

@@ -59,6 +59,9 @@ class PopupLegion : public PopupBase {
   void OnClickCardDetail(UnitCardStatData& data);
   void OnClickRecruit(UnitCardStatData& data);
   void OnClickLock();
+  // Customer support for the player's account: a prepared mail, or the support portal.
+  void OnClickContactMail();
+  void OnClickContactPortal();
 
   // Dragging a group card onto a grid cell places it there.
   void BeginCardDrag(UIUnitCard* card, engine::Vector2 screen);
