@@ -7,6 +7,7 @@
 
 #include "tools/balance/balance_command.h"
 #include "tools/sim/battle_sim.h"
+#include "tools/sim/sim_lab.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Velmora: an auto-battle defence game"};
@@ -29,13 +30,39 @@ int main(int argc, char** argv) {
   double shotAt = 12.0;
   sim->add_option("--screenshot", screenshot, "Instead of a report: draw the battle off-screen into this PNG");
   sim->add_option("--shot-at", shotAt, "Game seconds into the run for --screenshot")->check(CLI::NonNegativeNumber);
+  SimLabOptions lab;
+  std::string seeds;
+  auto* player = sim->add_option("--player", lab.player, "Who plays: idle (spends nothing) or greedy");
+  auto* hours = sim->add_option("--hours", lab.hours, "Play this much game time instead of --waves")
+                    ->check(CLI::PositiveNumber);
+  auto* seedRange = sim->add_option("--seeds", seeds, "Several seeds, A-B, with the spread of the results");
+  sim->add_option("--jobs", lab.jobs, "Processes for --seeds")->check(CLI::Range(1, 1024));
+  auto* band = sim->add_option("--band", lab.band, "Waves per band of the report")->check(CLI::Range(1, 100000));
+  auto* chart = sim->add_option("--chart", lab.chart, "Draw the runs into this PNG");
+  auto* csv = sim->add_option("--csv", lab.csv, "Write the numbers into this CSV file");
+  auto* against = sim->add_option("--against", lab.against, "A second balance document on the same seeds");
+  auto* session = sim->add_option("--session", lab.sessionMinutes, "Play in sessions of this many minutes of game time")
+                      ->check(CLI::PositiveNumber);
+  sim->add_option("--away", lab.awayHours, "Hours away between sessions (the time reward)")->check(CLI::NonNegativeNumber);
 
   CLI11_PARSE(app, argc, argv);
 
   if (validate->parsed()) return RunBalanceValidate(file, std::cout, std::cerr);
   if (sim->parsed()) {
     if (!screenshot.empty()) return RunSimScreenshot(shotAt, seed, spec, screenshot, std::cout, std::cerr);
-    return RunSim(waves, seed, spec, std::cout, std::cerr);
+    bool labRun = hours->count() || seedRange->count() || band->count() || chart->count() || csv->count() ||
+                  against->count() || session->count() || (player->count() && lab.player != "idle");
+    // Without any of these, the report of the starting legion alone, as it always was.
+    if (!labRun) return RunSim(waves, seed, spec, std::cout, std::cerr);
+    lab.waves = waves;
+    lab.spec = spec;
+    lab.firstSeed = lab.lastSeed = seed;
+    if (seedRange->count() && !ParseSeedRange(seeds, lab.firstSeed, lab.lastSeed)) {
+      std::cerr << "sim: --seeds wants A-B (or one seed), got '" << seeds << "'\n";
+      return 2;
+    }
+    lab.manySeeds = seedRange->count() > 0;
+    return RunSimLab(lab, std::cout, std::cerr);
   }
   return 0;
 }
