@@ -32,7 +32,7 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
   engine::Random::InitState(options.seed);
   engine::Time::SetTimeScale(1.0f);
   DataManager::SetNowSource([this] { return kSimEpochSeconds + away_ + engine::Time::time(); });
-  saves_ = std::make_unique<SimSaves>();
+  if (!PlayerDataClient::Current()) saves_ = std::make_unique<SimSaves>();
 
   engine::GameObject* root = engine::GameObject::Create("DontDestroyObject");
   auto* specData = root->AddComponent<SpecDataManager>();

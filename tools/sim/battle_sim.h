@@ -95,8 +95,9 @@ class BattleSim {
   bool SaveScreenshot(const std::string& path, int width = 1280, int height = 720);
 
   const Battlefield& field() const { return field_; }
-  // What the saves carried: every save the game made goes here instead of to a server.
-  const SimSaves& saves() const { return *saves_; }
+  // What the saves carried: every save the game made goes here instead of to a server; null
+  // when a game-server client was already in place (a test's) and takes them instead.
+  const SimSaves* saves() const { return saves_.get(); }
   DataManager* data() const { return data_; }
   int64_t frames() const { return frames_; }
 

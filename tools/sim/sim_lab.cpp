@@ -48,7 +48,7 @@ SimRunResult RunSimSeed(const ServerSpecData& spec, uint32_t seed, const SimLabO
     r.finalWave = sim.data()->Wave();
     r.coins = sim.data()->Coin();
     r.jewels = sim.data()->Jewel();
-    r.saves = sim.saves().count();
+    r.saves = sim.saves() ? sim.saves()->count() : 0;
     if (player)
       for (const SimPurchase& p : player->purchases()) ++r.purchases[static_cast<size_t>(p.kind)];
     sim.SetPlayer(nullptr);

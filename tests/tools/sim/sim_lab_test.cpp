@@ -235,15 +235,16 @@ TEST(SimLabTest, TheGreedyPlayerBuysOnlyWhatItCanAffordAndTheSavesCarryIt) {
   EXPECT_LE(reported, spent);  // purchases in the wave under way when the run stopped are not reported
 
   // What a save carries now: the game saves everything when it goes to the background.
+  ASSERT_NE(sim.saves(), nullptr);
   sim.data()->SaveData(DataType::All);
   UnitCardData saved;
-  ASSERT_TRUE(engine::json::FromJson(sim.saves().Last("unit_card"), saved).ok());
+  ASSERT_TRUE(engine::json::FromJson(sim.saves()->Last("unit_card"), saved).ok());
   std::map<std::pair<int, int>, UnitCardStatData> carried;
   for (const UnitCardTypeData& t : saved.listOwnUnit)
     for (const UnitCardStatData& g : t.list) carried[{t.type, g.index}] = g;
   EXPECT_EQ(carried, expected);
   ::UserData user;
-  ASSERT_TRUE(engine::json::FromJson(sim.saves().Last("user"), user).ok());
+  ASSERT_TRUE(engine::json::FromJson(sim.saves()->Last("user"), user).ok());
   EXPECT_EQ(user.coin, sim.data()->Coin());
   EXPECT_EQ(user.jewel, sim.data()->Jewel());
   EXPECT_EQ(user.wave, sim.data()->Wave());
