@@ -135,6 +135,59 @@ class Writer {
   int depth_ = 0;
 };
 
+namespace detail {
+
+enum class NumberFit { Ok, NotWhole, OutOfRange };
+
+// A number read as an integer field.
+template <class I>
+NumberFit ToInteger(const Value& v, I& out) {
+  using L = std::numeric_limits<I>;
+  if (v.type() == Value::Type::Int) {
+    int64_t x = v.AsInt();
+    if constexpr (std::is_signed_v<I>) {
+      if (x < static_cast<int64_t>(L::min()) || x > static_cast<int64_t>(L::max()))
+        return NumberFit::OutOfRange;
+    } else {
+      if (x < 0 || static_cast<uint64_t>(x) > static_cast<uint64_t>(L::max()))
+        return NumberFit::OutOfRange;
+    }
+    out = static_cast<I>(x);
+  } else if (v.type() == Value::Type::UInt) {
+    uint64_t x = v.AsUInt();
+    if (x > static_cast<uint64_t>(L::max())) return NumberFit::OutOfRange;
+    out = static_cast<I>(x);
+  } else if (v.type() == Value::Type::Double) {
+    double d = v.AsDouble();
+    // Whole numbers written with a fraction or exponent ("5.0", "1e3") are accepted while a
+    // double holds them exactly. Beyond 2^53 the number that was written is not known (a
+    // whole number past the 64-bit range arrives here rounded to 2^63), so it is refused
+    // rather than stored as its neighbour.
+    constexpr double kExact = 9007199254740992.0;
+    if (!(d >= -kExact && d <= kExact)) return NumberFit::OutOfRange;
+    if (d != static_cast<double>(static_cast<int64_t>(d))) return NumberFit::NotWhole;
+    if (d < static_cast<double>(L::min()) || d > static_cast<double>(L::max()))
+      return NumberFit::OutOfRange;
+    out = static_cast<I>(d);
+  } else {
+    return NumberFit::NotWhole;
+  }
+  return NumberFit::Ok;
+}
+
+// A number read as a floating-point field: beyond the type's range is out of range.
+template <class F>
+NumberFit ToFloating(const Value& v, F& out) {
+  double d = v.AsDouble();
+  if (d > static_cast<double>(std::numeric_limits<F>::max()) ||
+      d < -static_cast<double>(std::numeric_limits<F>::max()))
+    return NumberFit::OutOfRange;
+  out = static_cast<F>(d);
+  return NumberFit::Ok;
+}
+
+}  // namespace detail
+
 // Fills records from a parsed document.
 class Reader {
  public:
@@ -186,11 +239,7 @@ class Reader {
         ReadInteger(v, out);
       } else if constexpr (std::is_floating_point_v<U>) {
         if (!v.IsNumber()) return Mismatch(v, "a number");
-        double d = v.AsDouble();
-        if (d > static_cast<double>(std::numeric_limits<U>::max()) ||
-            d < -static_cast<double>(std::numeric_limits<U>::max()))
-          return OutOfRange(v);
-        out = static_cast<U>(d);
+        if (detail::ToFloating(v, out) != detail::NumberFit::Ok) return OutOfRange(v);
       } else if constexpr (std::is_same_v<U, std::string>) {
         if (v.IsString())
           out = v.AsString();
@@ -241,35 +290,13 @@ class Reader {
  private:
   template <class I>
   void ReadInteger(const Value& v, I& out) {
-    using L = std::numeric_limits<I>;
-    if (v.type() == Value::Type::Int) {
-      int64_t x = v.AsInt();
-      if constexpr (std::is_signed_v<I>) {
-        if (x < static_cast<int64_t>(L::min()) || x > static_cast<int64_t>(L::max()))
-          return OutOfRange(v);
-      } else {
-        if (x < 0 || static_cast<uint64_t>(x) > static_cast<uint64_t>(L::max()))
-          return OutOfRange(v);
-      }
-      out = static_cast<I>(x);
-    } else if (v.type() == Value::Type::UInt) {
-      uint64_t x = v.AsUInt();
-      if (x > static_cast<uint64_t>(L::max())) return OutOfRange(v);
-      out = static_cast<I>(x);
-    } else if (v.type() == Value::Type::Double) {
-      double d = v.AsDouble();
-      // Whole numbers written with a fraction or exponent ("5.0", "1e3") are accepted while a
-      // double holds them exactly. Beyond 2^53 the number that was written is not known (a
-      // whole number past the 64-bit range arrives here rounded to 2^63), so it is refused
-      // rather than stored as its neighbour.
-      constexpr double kExact = 9007199254740992.0;
-      if (!(d >= -kExact && d <= kExact)) return OutOfRange(v);
-      if (d != static_cast<double>(static_cast<int64_t>(d))) return Mismatch(v, "a whole number");
-      if (d < static_cast<double>(L::min()) || d > static_cast<double>(L::max()))
+    switch (detail::ToInteger(v, out)) {
+      case detail::NumberFit::Ok:
+        break;
+      case detail::NumberFit::NotWhole:
+        return Mismatch(v, "a whole number");
+      case detail::NumberFit::OutOfRange:
         return OutOfRange(v);
-      out = static_cast<I>(d);
-    } else {
-      Mismatch(v, "a whole number");
     }
   }
   void Mismatch(const Value& v, const char* expected);

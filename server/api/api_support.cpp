@@ -5,6 +5,15 @@
 
 namespace server {
 
+bool HoldsNul(std::string_view json) {
+  for (size_t i = 0; i + 1 < json.size(); ++i) {
+    if (json[i] != '\\') continue;
+    if (json[i + 1] == 'u' && json.substr(i + 2, 4) == "0000") return true;
+    ++i;  // the escaped character is not the start of another escape
+  }
+  return false;
+}
+
 int HttpStatusOf(Verdict v) {
   switch (v) {
     case Verdict::Ok:

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/json/json.h"
+#include "engine/json/text_reader.h"
 #include "game/online/response_records.h"
 #include "server/api/api_routes.h"
 #include "server/api/api_types.h"
@@ -39,10 +40,16 @@ ApiResponse ReplyResult(Result<Data>&& result, int uid = 0) {
   return ReplyData<Response>(std::move(result.value), uid);
 }
 
-// Reads the body into a request record; the 400 answer when it cannot.
+// Whether a string in the JSON text holds an escaped NUL character (\u0000), which the
+// stores could not keep whole.
+bool HoldsNul(std::string_view json);
+
+// Reads the body into a request record, straight from its text; the 400 answer when it cannot.
 template <class T>
 std::optional<ApiResponse> ReadBody(const ApiRequest& req, T& out) {
-  engine::json::Status st = engine::json::FromJson(req.body, out);
+  if (HoldsNul(req.body))
+    return Reply(Outcome::Bad("the request body cannot be read: a text holds a NUL character"));
+  engine::json::Status st = engine::json::ReadJson(req.body, out);
   if (st.ok()) return std::nullopt;
   return Reply(Outcome::Bad("the request body cannot be read: " + st.ToString()));
 }

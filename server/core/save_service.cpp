@@ -1,12 +1,12 @@
 #include "server/core/save_service.h"
 
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "engine/json/text_reader.h"
 #include "server/core/calendar.h"
 #include "server/core/server_log.h"
 
@@ -16,9 +16,9 @@ namespace {
 // Reads an entry's data as the record of its category and writes it back in canonical form,
 // so that what is stored is exactly what the lobby will answer.
 template <class T>
-bool Canonical(const engine::json::Value& data, std::string* text, std::string* why) {
+bool Canonical(std::string_view data, std::string* text, std::string* why) {
   T record{};
-  engine::json::Status st = engine::json::FromValue(data, record);
+  engine::json::Status st = engine::json::ReadJson(data, record);
   if (!st.ok()) {
     *why = (st.path().empty() ? "" : st.path() + ": ") + st.message();
     return false;
@@ -40,7 +40,7 @@ bool ForCategory(UserServerData& data, std::string_view category, Fn&& fn) {
   return found;
 }
 
-bool CanonicalFor(std::string_view category, const engine::json::Value& data, std::string* text,
+bool CanonicalFor(std::string_view category, std::string_view data, std::string* text,
                   std::string* why) {
   UserServerData fields;
   bool ok = false;
@@ -70,26 +70,20 @@ bool SaveService::IsCategory(std::string_view c) {
   return ForCategory(data, c, [](auto&) {});
 }
 
-Outcome SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entries) {
-  std::promise<Outcome> result;
-  std::future<Outcome> f = result.get_future();
-  Save(caller, entries, [&result](Outcome o) { result.set_value(std::move(o)); });
-  return f.get();
-}
-
-void SaveService::Save(const Caller& caller, const std::vector<SaveEntry>& entries,
+void SaveService::Save(const Caller& caller, const std::vector<SaveEntryText>& entries,
                        std::function<void(Outcome)> done) {
   std::vector<RecordRow> items;
   items.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
-    const SaveEntry& e = entries[i];
+    const SaveEntryText& e = entries[i];
     std::string where = "data_list[" + std::to_string(i) + "]";
     if (e.uid != caller.uid)
       return done(Outcome::Forbidden(where + ".uid does not match the signed-in account"));
-    if (!IsCategory(e.category.str()))
-      return done(Outcome::Bad(where + ".category: unknown category \"" + e.category.str() + "\""));
-    if (e.data.IsNull()) return done(Outcome::Bad(where + ".data is missing"));
-    RecordRow item{e.category.str(), {}};
+    if (!IsCategory(e.category))
+      return done(Outcome::Bad(where + ".category: unknown category \"" + e.category + "\""));
+    if (engine::json::RawJson{e.data}.IsNull())
+      return done(Outcome::Bad(where + ".data is missing"));
+    RecordRow item{e.category, {}};
     std::string why;
     if (!CanonicalFor(item.category, e.data, &item.data, &why))
       return done(Outcome::Bad(where + ".data." + why));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/json/json.h"
+#include "engine/json/text_reader.h"
 
 using namespace engine;
 using namespace engine::json;
@@ -223,4 +224,90 @@ TEST(JsonRecordTest, MapsAndRawValues) {
   ASSERT_TRUE(FromJson(R"({"counts":{"a":1,"b":2},"raw":{"x":[true,null]}})", m).ok());
   EXPECT_EQ(m.counts["b"], 2);
   EXPECT_EQ(ToJson(m), R"({"counts":{"a":1,"b":2},"raw":{"x":[true,null]}})");
+}
+
+namespace {
+struct Loose {
+  RawJson data;
+  NullableString category;
+  template <class V>
+  void Fields(V& v) {
+    v("data", data);
+    v("category", category);
+  }
+};
+}  // namespace
+
+// Reading straight from the text gives what reading through a tree gives.
+TEST(JsonTextReaderTest, ReadsWhatTheTreeReaderReads) {
+  const char* docs[] = {
+      R"({"ID":5,"Need_Coin":3000000000,"unknown":{"x":[1,2,{"y":"z"}]},"NAME":"문",)"
+      R"("rate":0.1,"kind":2,"Inners":[{"id":1,"endTime":9007199254740993}],"maybe":{"id":4}})",
+      R"({"star":null,"name":null,"maybe":null,"list":null,"plain":"a\"b\\c\n\u00e9\ud83d\ude00"})",
+      R"( { "list" : [ 1 , -2 , 3 ] , "stamp" : 1.5e3 , "flag" : true } )",
+      // Repeated keys: an exact key wins over a case-folded one, otherwise the first one.
+      R"({"STAR":1,"star":2,"Star":3,"id":4,"ID":5,"Inners":[{"id":1}],"inners":[{"id":2}]})",
+      R"({})",
+  };
+  for (const char* doc : docs) {
+    Row tree, text;
+    Status a = FromJson(doc, tree);
+    Status b = ReadJson(doc, text);
+    ASSERT_TRUE(a.ok()) << doc << ": " << a.ToString();
+    ASSERT_TRUE(b.ok()) << doc << ": " << b.ToString();
+    EXPECT_EQ(ToJson(text), ToJson(tree)) << doc;
+  }
+  MapRecord m;
+  ASSERT_TRUE(ReadJson(R"({"counts":{"a":1,"b":2},"raw":{"x":[true,null]}})", m).ok());
+  EXPECT_EQ(ToJson(m), R"({"counts":{"a":1,"b":2},"raw":{"x":[true,null]}})");
+}
+
+TEST(JsonTextReaderTest, RefusesWhatTheTreeReaderRefuses) {
+  const char* docs[] = {
+      R"({"star":"3"})",
+      R"({"star":2.5})",
+      R"({"star":3000000000})",
+      R"({"need_coin":-9223372036854775809})",
+      R"({"rate":1e39})",
+      R"({"flag":1})",
+      R"({"name":5})",
+      R"({"list":{}})",
+      R"({"inners":[{"id":1},{"id":"x"}]})",
+      R"({"inners":[{"id":1},{"id":[1]}]})",
+      "[1,2]",
+      "",
+      R"({"star":1)",
+      R"({"star":1,})",
+      R"({"unknown":[1,2,}})",
+      R"({"a":1} x)",
+      R"({"plain":"\x"})",
+      "{\"plain\":\"\xff\"}",
+  };
+  for (const char* doc : docs) {
+    Row tree, text;
+    Status a = FromJson(doc, tree);
+    Status b = ReadJson(doc, text);
+    ASSERT_FALSE(a.ok()) << doc;
+    ASSERT_FALSE(b.ok()) << doc;
+    EXPECT_EQ(b.path(), a.path()) << doc;
+    EXPECT_EQ(b.message(), a.message()) << doc;
+    EXPECT_EQ(b.line(), a.line()) << doc;
+    EXPECT_EQ(b.column(), a.column()) << doc;
+  }
+  std::string deep(300, '[');
+  Row r;
+  EXPECT_FALSE(ReadJson(R"({"unknown":)" + deep, r).ok()) << "deep nesting is refused";
+}
+
+TEST(JsonTextReaderTest, KeepsARawValueAsWritten) {
+  Loose l;
+  ASSERT_TRUE(ReadJson(R"({"data": {"coin" : 5, "list":[1, "]}"]} ,"category":"user"})", l).ok());
+  EXPECT_EQ(l.data.text, R"({"coin" : 5, "list":[1, "]}"]})");
+  EXPECT_EQ(l.category, "user");
+  Loose missing, null;
+  ASSERT_TRUE(ReadJson(R"({"category":"user"})", missing).ok());
+  ASSERT_TRUE(ReadJson(R"({"data":null})", null).ok());
+  EXPECT_TRUE(missing.data.IsNull());
+  EXPECT_TRUE(null.data.IsNull());
+  EXPECT_FALSE(ReadJson(R"({"data":{"a":}})", l).ok()) << "a raw value is checked";
 }

@@ -368,27 +368,34 @@ TEST_F(TransportMemoryTest, ManyLargeBodiesAtOnceStayBoundedAndMemoryReturns) {
   std::string token = signIn.data->token.str();
   std::string body = R"({"uid":)" + std::to_string(signIn.data->uid) + R"(,"pad":")" +
                      std::string(kMiB - 64, 'x') + "\"}";
+  // Small values cost the most to hold once parsed: a megabyte of empty arrays.
+  std::string small = R"({"uid":)" + std::to_string(signIn.data->uid) + R"(,"pad":[)";
+  while (small.size() < kMiB - 8) small += "[],";
+  small += "[]]}";
   size_t before = server_->ResidentBytes();
   std::atomic<int> answered{0}, refused{0};
-  auto burst = [&](bool signedIn) {
+  auto burst = [&](const std::string& endpoint, const std::string& text,
+                   const std::optional<std::string>& auth) {
     std::vector<std::thread> senders;
     for (int i = 0; i < 128; ++i)
       senders.emplace_back([&] {
-        TestClient c(base_);
-        HttpReply r = signedIn ? c.Post("logs/custom", body, token) : c.Post("time", body);
+        HttpReply r = TestClient(base_).Post(endpoint, text, auth);
         if (r.status != 0) ++answered;
         if (r.status == 413 || r.status == 503) ++refused;
       });
     for (std::thread& t : senders) t.join();
   };
   size_t peak = PeakWhile([&] {
-    burst(false);
-    burst(true);
+    burst("time", body, std::nullopt);
+    burst("logs/custom", body, token);
+    burst("users/lobby", small, token);
   });
-  EXPECT_EQ(answered.load(), 256);
+  EXPECT_EQ(answered.load(), 3 * 128);
   EXPECT_GE(refused.load(), 128) << "every body to a call without a token is refused";
-  EXPECT_LT(peak, before + 256 * kMiB) << (peak - before) / kMiB << " MiB more at the peak";
   if (velmora::test::kSanitizedAllocator) return;
+  // 16 MiB of bodies at once, each parsed without a tree of its values (which would take about
+  // 25 times its size).
+  EXPECT_LT(peak, before + 96 * kMiB) << (peak - before) / kMiB << " MiB more at the peak";
   bool back =
       velmora::test::WaitUntil([&] { return server_->ResidentBytes() < before + 48 * kMiB; }, 3.0);
   EXPECT_TRUE(back) << (server_->ResidentBytes() - before) / kMiB << " MiB kept";
