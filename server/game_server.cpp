@@ -8,6 +8,7 @@
 #include "server/core/assets_path.h"
 #include "server/core/server_core.h"
 #include "server/core/server_log.h"
+#include "server/maintenance.h"
 #include "server/store/store.h"
 
 namespace server {
@@ -17,6 +18,7 @@ struct GameServer::Impl {
   std::unique_ptr<Store> store;
   std::unique_ptr<ServerCore> core;
   std::unique_ptr<HttpServer> http;
+  std::unique_ptr<Maintenance> maintenance;
   int port = 0;
   bool tls = false;
 
@@ -41,6 +43,7 @@ bool GameServer::Start(std::string* error) {
   Impl& m = *impl_;
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
+    m.maintenance.reset();
     m.http.reset();
     m.core.reset();
     m.store.reset();
@@ -74,6 +77,10 @@ bool GameServer::Start(std::string* error) {
   if (!m.http->Start(&httpError)) return fail(httpError);
   m.port = m.http->port();
   m.tls = m.http->tls();
+  Maintenance::Schedule schedule;
+  schedule.sessions = std::chrono::minutes(std::max(1, m.options.core.sessionPruneMinutes));
+  schedule.releaseMemory = m.options.releaseMemory;
+  m.maintenance = std::make_unique<Maintenance>(*m.core, *m.store, schedule);
   ServerLog::Info(std::string("serving ") + (m.tls ? "https" : "http") + " on " + m.options.host +
                   ":" + std::to_string(m.port) + " with " + m.store->description());
   return true;
@@ -82,6 +89,7 @@ bool GameServer::Start(std::string* error) {
 void GameServer::Stop() {
   Impl& m = *impl_;
   if (!m.http) return;
+  m.maintenance.reset();
   m.http->Stop();
   m.http.reset();
   m.core.reset();

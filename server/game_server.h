@@ -22,6 +22,9 @@ struct GameServerOptions {
   int eventThreads = 2;   // threads reading and writing the connections
   bool accessLog = true;  // one log line per request
   HttpLimits limits;      // what one client can make the server hold, and for how long
+  // Give the memory that bursts of requests leave free back to the system now and then (for a
+  // server process of its own; a program embedding the server has its own allocation habits).
+  bool releaseMemory = false;
   CoreOptions core;
 };
 

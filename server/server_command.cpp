@@ -107,6 +107,38 @@ void AddLimitOptions(CLI::App& app, HttpLimits& l) {
       ->check(CLI::Range(0, 86400));
 }
 
+// What one player or address can make the server keep.
+void AddPlayerLimitOptions(CLI::App& app, CoreOptions& o) {
+  auto count = CLI::Range(0, 1000000);
+  app.add_option("--sessions-kept-per-account", o.sessionsKeptPerAccount,
+                 "superseded tokens an account keeps (they answer 70000)")
+      ->capture_default_str()
+      ->check(count);
+  app.add_option("--session-prune-minutes", o.sessionPruneMinutes,
+                 "how often superseded tokens older than 30 days are forgotten")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--ranking-grace-seconds", o.rankingGraceSeconds,
+                 "how long a week or day that has ended still takes scores")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 86400));
+  app.add_option("--ranking-keys-per-player", o.rankingKeysPerPlayer,
+                 "ranking keys one player may score under per board and period")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--custom-log-bytes", o.customLogBytes, "size of one logs/custom record")
+      ->capture_default_str()
+      ->check(CLI::Range(64, 1 << 20));
+  app.add_option("--custom-logs-per-minute", o.customLogsPerMinute,
+                 "logs/custom calls per player and minute (0: no limit)")
+      ->capture_default_str()
+      ->check(count);
+  app.add_option("--new-accounts-per-address-minute", o.newAccountsPerAddressMinute,
+                 "accounts created per network address and minute (0: no limit)")
+      ->capture_default_str()
+      ->check(count);
+}
+
 }  // namespace
 
 int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -142,6 +174,7 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
       ->capture_default_str()
       ->check(CLI::Range(1, 64));
   AddLimitOptions(app, options.limits);
+  AddPlayerLimitOptions(app, options.core);
   app.add_option("--trust-platform", options.core.trustedPlatforms,
                  "a sign-in platform whose auth_id a gateway in front has verified");
   app.add_option("--log-level", level, "debug, info, warn or error")->capture_default_str();
@@ -168,6 +201,7 @@ int RunServerCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     return 2;
   }
   options.accessLog = !noAccessLog;
+  options.releaseMemory = true;
   if (!options.dbUrl.empty()) options.dataDir.clear();
   return Serve(std::move(options), out, err);
 }

@@ -28,6 +28,8 @@ int HttpStatusOf(Verdict v) {
       return 403;
     case Verdict::NotFound:
       return 404;
+    case Verdict::TooMany:
+      return 429;
     case Verdict::Failed:
       return 500;
   }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/json/json.h"
@@ -54,13 +55,17 @@ std::optional<ApiResponse> ReadBody(const ApiRequest& req, T& out) {
   return Reply(Outcome::Bad("the request body cannot be read: " + st.ToString()));
 }
 
-// An endpoint that anyone may call: handle(body) runs once the body has been read.
+// An endpoint that anyone may call: handle(body), or handle(body, request), runs once the body
+// has been read.
 template <class Body, class Handle>
 Endpoint ForAnyone(Handle handle) {
   return {[handle](const ApiRequest& req, const Answer& answer) {
             Body body;
             if (auto bad = ReadBody(req, body)) return answer(std::move(*bad));
-            answer(handle(body));
+            if constexpr (std::is_invocable_v<Handle, Body&, const ApiRequest&>)
+              answer(handle(body, req));
+            else
+              answer(handle(body));
           },
           false};
 }

@@ -34,15 +34,14 @@ void AddUsersApi(ApiRoutes& routes, ServerCore& core) {
              }));
   // The answer waits for the save's commit, without holding a thread meanwhile.
   routes.Add("users/data/save",
-             ForCallerLater<SaveListBody>(
-                 core, [&core](const Caller& who, SaveListBody& b, const Answer& answer) {
-                   std::vector<SaveEntryText> entries;
-                   entries.reserve(b.data_list.size());
-                   for (const SaveEntryBody& e : b.data_list)
-                     entries.push_back({e.uid, e.category.str(), e.data.text});
-                   core.saves().Save(who, entries,
-                                     [answer](const Outcome& o) { answer(Reply(o)); });
-                 }));
+             ForCallerLater<SaveListBody>(core, [&core](const Caller& who, SaveListBody& b,
+                                                        const Answer& answer) {
+               std::vector<SaveEntryText> entries;
+               entries.reserve(b.data_list.size());
+               for (const SaveEntryBody& e : b.data_list)
+                 entries.push_back({e.uid, e.category.str(), e.data.text});
+               core.saves().Save(who, entries, [answer](const Outcome& o) { answer(Reply(o)); });
+             }));
   routes.Add("users/nickname/save",
              ForCaller<NickNameRequest>(core, [&core](const Caller& who, NickNameRequest& b) {
                return Reply(core.accounts().SetNickname(who, b.nickname.str()));

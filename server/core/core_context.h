@@ -20,6 +20,17 @@ struct CoreOptions {
   int mailListSize = 100;     // mails in a post-box answer
   int sessionKeepDays = 30;   // superseded tokens are forgotten after this
   int mailDays = 30;          // default lifetime of a mail
+
+  // What one player or address can make the server keep. Each refusal is counted by reason.
+  int sessionsKeptPerAccount = 3;  // superseded tokens kept per account (they answer 70000)
+  int sessionPruneMinutes = 60;    // how often superseded tokens past sessionKeepDays go
+  int rankingGraceSeconds = 300;   // a week or day just ended still takes scores this long
+  int rankingKeysPerPlayer = 20;   // keys one player may score under per board and period
+  int customLogBytes = 16 * 1024;  // a logs/custom record, as stored
+  int customLogsPerMinute = 30;    // logs/custom calls per player and minute
+  // Accounts created per network address and minute; 0: no limit (behind a proxy that hides
+  // the players' addresses, every player would share the proxy's).
+  int newAccountsPerAddressMinute = 30;
 };
 
 // What every service shares: the store, the options and the clock.

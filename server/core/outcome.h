@@ -17,7 +17,8 @@ enum class Verdict {
   Superseded,  // a later sign-in replaced this token; nothing was changed
   Refused,     // understood and declined; code says why
   NotFound,
-  Failed,  // the server could not do it (storage failure)
+  TooMany,  // a limit on how often this may be done was reached; try again later
+  Failed,   // the server could not do it (storage failure)
 };
 
 struct Outcome {
@@ -34,6 +35,7 @@ struct Outcome {
   static Outcome Superseded();
   static Outcome Refused(int code, std::string m) { return {Verdict::Refused, code, std::move(m)}; }
   static Outcome NotFound(std::string m) { return {Verdict::NotFound, 404, std::move(m)}; }
+  static Outcome TooMany(std::string m) { return {Verdict::TooMany, 429, std::move(m)}; }
   static Outcome Failed(std::string m) { return {Verdict::Failed, 500, std::move(m)}; }
 };
 

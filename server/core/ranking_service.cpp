@@ -18,6 +18,14 @@ Outcome CheckKey(std::string_view key) {
   return Outcome::Ok();
 }
 
+// Scores go only into the current week or day, or into the one that ended within the grace
+// time (a game finished just after midnight).
+Outcome CheckPeriod(std::string_view field, int period, int current, int justEnded) {
+  if (period == current || period == justEnded) return Outcome::Ok();
+  return Outcome::Bad(std::string(field) + " " + std::to_string(period) +
+                      " is not the current one (" + std::to_string(current) + ")");
+}
+
 // Scores are kept as sent; the answer's score field holds whole numbers.
 int AsScore(double s) {
   if (s >= static_cast<double>(std::numeric_limits<int>::max()))
@@ -55,12 +63,18 @@ Outcome RankingService::Update(const Caller& caller, std::string_view board, std
   std::optional<std::string> infoText;
   if (replaceInfo && info) infoText = engine::json::ToJson(*info);
   int64_t now = ctx_.Now();
-  bool superseded = false;
+  const int keyLimit = ctx_.options().rankingKeysPerPlayer;
+  bool superseded = false, tooManyKeys = false;
   StoreStatus st = ctx_.store().Write([&](StoreSession& s) {
+    tooManyKeys = false;
     superseded = !HoldsCurrentSession(s, caller);
     if (superseded) return;
     Board b{board, key, period};
     std::optional<ScoreRow> old = s.GetScore(b, caller.uid);
+    if (!old && s.CountPlayerKeys(board, period, caller.uid) >= keyLimit) {
+      tooManyKeys = true;
+      return;
+    }
     ScoreRow row;
     row.uid = caller.uid;
     row.score = score;
@@ -77,6 +91,12 @@ Outcome RankingService::Update(const Caller& caller, std::string_view board, std
   });
   if (!st) return Outcome::Failed("score not stored: " + st.error);
   if (superseded) return Outcome::Superseded();
+  if (tooManyKeys) {
+    ctx_.refusals().Count("ranking_keys");
+    return Outcome::Refused(
+        Code::RankingKeyInvalid,
+        "a player scores under at most " + std::to_string(keyLimit) + " keys in one period");
+  }
   return Outcome::Ok();
 }
 
@@ -130,7 +150,12 @@ Result<WeeklyRankingInfo> RankingService::UpdateWeekly(const Caller& caller,
                                                        const UpdateWeeklyRankingRequest& r) {
   std::string_view key = r.key.str();
   if (Outcome k = CheckKey(key); !k.ok()) return {k, {}};
-  int week = r.week > 0 ? r.week : WeekNumber(ctx_.Now());
+  int64_t now = ctx_.Now();
+  int week = r.week > 0 ? r.week : WeekNumber(now);
+  if (Outcome p = CheckPeriod("week", week, WeekNumber(now),
+                              WeekNumber(now - ctx_.options().rankingGraceSeconds));
+      !p.ok())
+    return {p, {}};
   Outcome u = Update(caller, kWeekly, key, week, r.score, r.data, r.update == 1);
   if (!u.ok()) return {u, {}};
   return As<WeeklyRankingInfo>(Answer(caller, kWeekly, key, week, true));
@@ -147,7 +172,12 @@ Result<DailyRankingInfo> RankingService::UpdateDaily(const Caller& caller,
   if (Outcome k = CheckKey(key); !k.ok()) return {k, {}};
   if (!std::isfinite(r.score))
     return {Outcome::Refused(Code::RankingScoreInvalid, "the score is not a number"), {}};
-  int day = r.day > 0 ? r.day : DateNumber(ctx_.Now());
+  int64_t now = ctx_.Now();
+  int day = r.day > 0 ? r.day : DateNumber(now);
+  if (Outcome p = CheckPeriod("day", day, DateNumber(now),
+                              DateNumber(now - ctx_.options().rankingGraceSeconds));
+      !p.ok())
+    return {p, {}};
   Outcome u = Update(caller, kDaily, key, day, r.score, r.data, r.update == 1);
   if (!u.ok()) return {u, {}};
   return As<DailyRankingInfo>(Answer(caller, kDaily, key, day, r.listing == 1));

@@ -86,6 +86,11 @@ CREATE TABLE custom_logs (
   body TEXT NOT NULL,
   created_at BIGINT NOT NULL);
 )sql"},
+    // Sessions are pruned by age across accounts, and a player's ranking keys are counted.
+    {2, R"sql(
+CREATE INDEX sessions_created ON sessions (created_at);
+CREATE INDEX scores_player ON scores (uid, board, period);
+)sql"},
 };
 
 std::string ForDialect(std::string_view sql, Dialect d) {

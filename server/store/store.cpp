@@ -105,7 +105,7 @@ std::unique_ptr<SqlConnection> Store::TakeReader(std::string* error) {
   std::unique_lock lock(readersMutex_);
   for (;;) {
     if (!idleReaders_.empty()) {
-      auto c = std::move(idleReaders_.back());
+      auto c = std::move(idleReaders_.back().connection);
       idleReaders_.pop_back();
       return c;
     }
@@ -127,10 +127,28 @@ std::unique_ptr<SqlConnection> Store::TakeReader(std::string* error) {
 void Store::ReturnReader(std::unique_ptr<SqlConnection> c) {
   std::lock_guard lock(readersMutex_);
   if (c)
-    idleReaders_.push_back(std::move(c));
+    idleReaders_.push_back({std::move(c), std::chrono::steady_clock::now()});
   else
     --openReaders_;
   readersCv_.notify_one();
+}
+
+void Store::CloseIdleReaders(std::chrono::seconds idle) {
+  std::vector<std::unique_ptr<SqlConnection>> closing;
+  {
+    std::lock_guard lock(readersMutex_);
+    auto cut = std::chrono::steady_clock::now() - idle;
+    // The pool hands out its most recently returned connection first, so the idle ones are at
+    // the front.
+    auto it = idleReaders_.begin();
+    while (it != idleReaders_.end() && it->since <= cut) {
+      closing.push_back(std::move(it->connection));
+      ++it;
+    }
+    idleReaders_.erase(idleReaders_.begin(), it);
+    openReaders_ -= static_cast<int>(closing.size());
+  }
+  readersCv_.notify_all();
 }
 
 StoreStatus Store::Read(const Work& fn) {

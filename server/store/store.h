@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -72,6 +73,10 @@ class Store {
   };
   Stats stats() const;
 
+  // Closes the pooled read connections that have been idle for `idle` or longer, so that a
+  // crowd that has gone leaves no connections (or their files and caches) behind.
+  void CloseIdleReaders(std::chrono::seconds idle);
+
  protected:
   Store(Dialect dialect, std::string description, const StoreOptions& options);
   // A new connection; readOnly ones are for Read. The one writable connection commits.
@@ -99,7 +104,11 @@ class Store {
 
   std::mutex readersMutex_;
   std::condition_variable readersCv_;
-  std::vector<std::unique_ptr<SqlConnection>> idleReaders_;
+  struct IdleReader {
+    std::unique_ptr<SqlConnection> connection;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::vector<IdleReader> idleReaders_;
   int openReaders_ = 0;
 
   std::vector<std::unique_ptr<SqlConnection>> writers_;

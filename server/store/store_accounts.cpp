@@ -1,4 +1,6 @@
 // Accounts and sessions.
+#include <algorithm>
+
 #include "server/store/store_session.h"
 #include "server/store/store_sql.h"
 
@@ -51,12 +53,27 @@ std::optional<int> StoreSession::CreateAccount(std::string_view platform, std::s
 }
 
 void StoreSession::StartSession(int uid, std::string_view tokenHash, std::string_view deviceHash,
-                                int64_t now, int64_t keepAfter) {
+                                int64_t now, int64_t keepAfter, int keepSuperseded) {
   Run("UPDATE accounts SET session_hash = $1, device_hash = $2 WHERE uid = $3",
       {Text(tokenHash), deviceHash.empty() ? SqlValue() : Text(deviceHash), Int(uid)});
-  Run("DELETE FROM sessions WHERE uid = $1 AND created_at < $2", {Int(uid), Int(keepAfter)});
+  Run("DELETE FROM sessions WHERE uid = $1 AND (created_at < $2 OR token_hash NOT IN "
+      "(SELECT token_hash FROM sessions WHERE uid = $1 ORDER BY created_at DESC, token_hash "
+      "LIMIT $3))",
+      {Int(uid), Int(keepAfter), Int(std::max(keepSuperseded, 0))});
   Run("INSERT INTO sessions (token_hash, uid, created_at) VALUES ($1, $2, $3)",
       {Text(tokenHash), Int(uid), Int(now)});
+}
+
+int64_t StoreSession::PruneSessions(int64_t before) {
+  return Run("DELETE FROM sessions WHERE created_at < $1 AND NOT EXISTS (SELECT 1 FROM accounts a "
+             "WHERE a.uid = sessions.uid AND a.session_hash = sessions.token_hash)",
+             {Int(before)})
+      .changes;
+}
+
+int64_t StoreSession::SessionCount(int uid) {
+  SqlResult r = Run("SELECT COUNT(*) FROM sessions WHERE uid = $1", {Int(uid)});
+  return r.rows.empty() ? 0 : r.rows[0].Int(0);
 }
 
 std::optional<SessionRow> StoreSession::FindSession(std::string_view tokenHash) {

@@ -44,6 +44,12 @@ int64_t StoreSession::CountScores(const Board& b) {
   return r.rows.empty() ? 0 : r.rows[0].Int(0);
 }
 
+int64_t StoreSession::CountPlayerKeys(std::string_view board, int period, int uid) {
+  SqlResult r = Run("SELECT COUNT(*) FROM scores WHERE uid = $1 AND board = $2 AND period = $3",
+                    {Int(uid), Text(board), Int(period)});
+  return r.rows.empty() ? 0 : r.rows[0].Int(0);
+}
+
 int64_t StoreSession::CountAbove(const Board& b, double score) {
   SqlResult r =
       Run("SELECT COUNT(*) FROM scores s JOIN accounts a ON a.uid = s.uid "

@@ -29,10 +29,13 @@ class StoreSession {
   // creating at this moment): then nullopt, and the session stays usable.
   std::optional<int> CreateAccount(std::string_view platform, std::string_view authKey,
                                    int64_t now);
-  // Makes tokenHash the account's current session and forgets its sessions older than
-  // keepAfter.
+  // Makes tokenHash the account's current session and forgets its superseded sessions older
+  // than keepAfter, and all but the newest keepSuperseded of the others.
   void StartSession(int uid, std::string_view tokenHash, std::string_view deviceHash, int64_t now,
-                    int64_t keepAfter);
+                    int64_t keepAfter, int keepSuperseded);
+  // Forgets every account's superseded sessions older than `before`; answers how many.
+  int64_t PruneSessions(int64_t before);
+  int64_t SessionCount(int uid);
   std::optional<SessionRow> FindSession(std::string_view tokenHash);
   bool DeviceBanned(std::string_view deviceHash);
   // Answers false when there is no such account. Banning also ends every session.
@@ -59,6 +62,8 @@ class StoreSession {
   std::optional<ScoreRow> GetScore(const Board& b, int uid);
   void PutScore(const Board& b, const ScoreRow& row);
   int64_t CountScores(const Board& b);
+  // The keys the player holds a score under on this board in this period.
+  int64_t CountPlayerKeys(std::string_view board, int period, int uid);
   int64_t CountAbove(const Board& b, double score);
   std::vector<ScoreRow> TopScores(const Board& b, int limit);
 

@@ -65,6 +65,8 @@ class ApiTest : public ::testing::TestWithParam<Backend> {
     o.assetsDir = velmora::test::AssetsDir();
     o.tlsCert = cert;
     o.tlsKey = key;
+    // Every test player signs up from loopback, many within a minute.
+    o.core.newAccountsPerAddressMinute = 0;
     auto s = std::make_unique<GameServer>(o);
     std::string error;
     if (!s->Start(&error)) {
@@ -277,6 +279,21 @@ TEST_P(ApiTest, BadBodiesGet400Or413AndChangeNothing) {
   EXPECT_EQ(client().PostRaw("/tallowmere/users/data/save", big, "Bearer " + s.token, true).status,
             413);
   EXPECT_EQ(Stored(s), before);
+
+  // A NUL inside a text is refused rather than kept by one store and cut short by another.
+  EXPECT_EQ(client()
+                .Post("users/data/save",
+                      R"({"uid":)" + uid + R"(,"data_list":[)" + entry + R"({"lan":"K\u0000R"}}]})",
+                      s.token)
+                .status,
+            400);
+  EXPECT_EQ(client()
+                .Post("users/nickname/save", R"({"uid":)" + uid + R"(,"nickname":"ab\u0000cd"})",
+                      s.token)
+                .status,
+            400);
+  EXPECT_EQ(Stored(s), before);
+  EXPECT_EQ(Lobby(s).nickname.IsNull(), true);
 
   // The calls without a token read their bodies just as strictly.
   EXPECT_EQ(client().Post("version", R"({"v":"new"})").status, 400);

@@ -108,6 +108,21 @@ TEST(Nicknames, Rules) {
       {"abcdefghijklm", nullptr},
       {"가나다라마바사아자차카타", "가나다라마바사아자차카타"},  // 12 characters, 36 bytes
       {"tab\there", nullptr},
+      // Invisible characters and ones that turn the text around, so a name passes for another.
+      {"Anna\u200B", nullptr},       // zero-width space
+      {"An\u200Dna", nullptr},       // zero-width joiner
+      {"\u202EannA", nullptr},       // right-to-left override
+      {"An\u2066na\u2069", nullptr},  // isolates
+      {"Anna\uFEFF", nullptr},       // byte-order mark
+      {"An\u00ADna", nullptr},       // soft hyphen
+      {"Anna\uFE0F", nullptr},       // variation selector
+      {"\u3164\u3164", nullptr},     // Hangul filler
+      {"An\u00A0na", nullptr},       // no-break space
+      {"An\u3000na", nullptr},       // ideographic space
+      {"Ann\U000E0061", nullptr},    // a tag character
+      {"An\u0085na", nullptr},       // a C1 control
+      {"An na", "An na"},            // the plain space stays allowed inside
+      {"Zoë", "Zoë"},
   };
   for (const Case& c : cases) {
     std::string key, why;
@@ -260,11 +275,118 @@ TEST_F(CoreTest, DailyRankingListsOnlyWhenAsked) {
   EXPECT_EQ(res.value.myInfo->score, 1234);
   EXPECT_TRUE(res.value.rankings.empty());
   r.listing = 1;
-  r.day = 20260313;  // the day the game says, not today
+  r.day = 20260314;  // today, as the game says it
   res = core_->rankings().UpdateDaily(a, r);
-  EXPECT_EQ(res.value.weekNumber, 20260313);
+  EXPECT_EQ(res.value.weekNumber, 20260314);
   EXPECT_EQ(res.value.rankings.size(), 1u);
   EXPECT_EQ(core_->rankings().SearchDaily(a, "damage").value.totalUserCount, 1);
+}
+
+TEST_F(CoreTest, ScoresGoOnlyIntoTheCurrentPeriod) {
+  Caller a = NewPlayer("a", "Anna");
+  UpdateDailyRankingRequest daily(a.uid);
+  daily.key = "damage";
+  daily.score = 10;
+  UpdateWeeklyRankingRequest weekly(a.uid);
+  weekly.key = "stage";
+  weekly.score = 10;
+  struct Case {
+    int64_t now;
+    int day, week;
+    bool taken;
+  } cases[] = {
+      {kMarch14 + 12 * 3600, 20260313, 202610, false},  // yesterday, last week
+      {kMarch14 + 12 * 3600, 20260315, 202612, false},  // tomorrow, next week
+      {kMarch14 + 12 * 3600, 19700101, 1, false},
+      {kMarch14 + 12 * 3600, 20260314, 202611, true},
+      {kMarch14 + 12 * 3600, 0, 0, true},             // 0: the current one
+      {kMarch14 + 2 * 86400 + 120, 20260315, 202611, true},  // Monday 00:02: just ended
+      {kMarch14 + 2 * 86400 + 600, 20260315, 202611, false},  // 00:10: too late
+  };
+  for (const Case& c : cases) {
+    now_ = c.now;
+    daily.day = c.day;
+    weekly.week = c.week;
+    Result<DailyRankingInfo> d = core_->rankings().UpdateDaily(a, daily);
+    Result<WeeklyRankingInfo> w = core_->rankings().UpdateWeekly(a, weekly);
+    EXPECT_EQ(d.ok(), c.taken) << c.day << ": " << d.outcome.msg;
+    EXPECT_EQ(w.ok(), c.taken) << c.week << ": " << w.outcome.msg;
+    if (!c.taken) {
+      EXPECT_EQ(d.outcome.verdict, Verdict::BadRequest);
+      EXPECT_NE(d.outcome.msg.find("day"), std::string::npos) << d.outcome.msg;
+      EXPECT_NE(w.outcome.msg.find("week"), std::string::npos) << w.outcome.msg;
+    }
+  }
+}
+
+TEST_F(CoreTest, APlayerScoresUnderOnlySoManyKeys) {
+  Caller a = NewPlayer("a", "Anna");
+  UpdateWeeklyRankingRequest r(a.uid);
+  r.score = 1;
+  for (int i = 0; i < 20; ++i) {
+    r.key = "key-" + std::to_string(i);
+    ASSERT_TRUE(core_->rankings().UpdateWeekly(a, r).ok()) << i;
+  }
+  r.key = "one-more";
+  Result<WeeklyRankingInfo> refused = core_->rankings().UpdateWeekly(a, r);
+  EXPECT_EQ(refused.outcome.code, Code::RankingKeyInvalid);
+  r.key = "key-3";
+  r.score = 5;
+  EXPECT_TRUE(core_->rankings().UpdateWeekly(a, r).ok()) << "a key it holds takes scores";
+  EXPECT_EQ(core_->context().refusals().Of("ranking_keys"), 1u);
+}
+
+TEST_F(CoreTest, AnAddressCreatesOnlySoManyAccountsAMinute) {
+  AuthLoginRequest req("", "guest");
+  for (int i = 0; i < 30; ++i) {
+    req.d = "device-" + std::to_string(i);
+    ASSERT_TRUE(core_->accounts().SignIn(req, "203.0.113.7").ok()) << i;
+  }
+  req.d = "device-30";
+  Result<AuthLoginInfo> refused = core_->accounts().SignIn(req, "203.0.113.7");
+  EXPECT_EQ(refused.outcome.verdict, Verdict::TooMany);
+  EXPECT_TRUE(core_->accounts().SignIn(req, "198.51.100.1").ok()) << "another address";
+  req.d = "device-3";
+  EXPECT_TRUE(core_->accounts().SignIn(req, "203.0.113.7").ok()) << "an account it has";
+  now_ += 60;
+  req.d = "device-31";
+  EXPECT_TRUE(core_->accounts().SignIn(req, "203.0.113.7").ok()) << "the next minute";
+  EXPECT_EQ(core_->context().refusals().Of("new_accounts_per_address"), 1u);
+}
+
+TEST_F(CoreTest, SessionsAndLogsStayBounded) {
+  // Sign-ins keep an account's current token and the few before it (they answer 70000).
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 8; ++i, ++now_) tokens.push_back(SignIn("phone").token.str());
+  int uid = CallerOf(SignIn("phone")).uid;
+  int64_t kept = 0;
+  ASSERT_TRUE(store_->Read([&](StoreSession& s) { kept = s.SessionCount(uid); }));
+  EXPECT_EQ(kept, 4);
+  EXPECT_EQ(core_->accounts().Authenticate(tokens[0]).outcome.verdict, Verdict::NoSession);
+  EXPECT_EQ(core_->accounts().Authenticate(tokens[7]).outcome.verdict, Verdict::Superseded);
+  // The schedule forgets superseded tokens past their days, never a current one.
+  AuthLoginInfo latest = SignIn("phone");
+  Caller current = CallerOf(latest);
+  now_ += 31 * 86400;
+  Result<int64_t> pruned = core_->accounts().PruneSessions();
+  ASSERT_TRUE(pruned.ok());
+  EXPECT_EQ(pruned.value, 3);
+  EXPECT_EQ(core_->accounts().Authenticate(tokens[7]).outcome.verdict, Verdict::NoSession);
+  EXPECT_TRUE(core_->accounts().Authenticate(latest.token.str()).ok()) << "the current token";
+  ASSERT_TRUE(store_->Read([&](StoreSession& s) { kept = s.SessionCount(current.uid); }));
+  EXPECT_EQ(kept, 1);
+
+  // logs/custom: so large a record, so many a minute.
+  OpenPackLogRequest log(current.uid, OpenPackLog{});
+  log.logs->cid = std::string(20000, 'x');
+  EXPECT_EQ(core_->logs().Record(current, log).code, Code::LogInvalid);
+  log.logs->cid = "pack-1";
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(core_->logs().Record(current, log).ok()) << i;
+  EXPECT_EQ(core_->logs().Record(current, log).verdict, Verdict::TooMany);
+  now_ += 60;
+  EXPECT_TRUE(core_->logs().Record(current, log).ok());
+  EXPECT_EQ(core_->context().refusals().Of("custom_log_size"), 1u);
+  EXPECT_EQ(core_->context().refusals().Of("custom_logs_per_minute"), 1u);
 }
 
 TEST_F(CoreTest, MailsAreClaimedOnceAndExpire) {

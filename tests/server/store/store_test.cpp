@@ -148,10 +148,10 @@ TEST_P(StoreTest, SessionsFollowTheLatestSignIn) {
   std::optional<int> uid;
   ASSERT_TRUE(store_->Write([&](StoreSession& s) {
     uid = s.CreateAccount("guest", "dev", 10);
-    s.StartSession(*uid, "first", "device", 10, 0);
+    s.StartSession(*uid, "first", "device", 10, 0, 3);
   }));
   ASSERT_TRUE(
-      store_->Write([&](StoreSession& s) { s.StartSession(*uid, "second", "device", 20, 0); }));
+      store_->Write([&](StoreSession& s) { s.StartSession(*uid, "second", "device", 20, 0, 3); }));
   std::optional<SessionRow> first, second, unknown;
   ASSERT_TRUE(store_->Read([&](StoreSession& s) {
     first = s.FindSession("first");
@@ -177,6 +177,35 @@ TEST_P(StoreTest, SessionsFollowTheLatestSignIn) {
   }));
   ASSERT_TRUE(store_->Write([&](StoreSession& s) {
     EXPECT_FALSE(s.PutRecordsIfCurrent(*uid, "second", {{"user", "banned"}}, 40));
+  }));
+}
+
+TEST_P(StoreTest, SupersededSessionsAreBoundedAndPruned) {
+  std::optional<int> uid, other;
+  ASSERT_TRUE(store_->Write([&](StoreSession& s) {
+    uid = s.CreateAccount("guest", "dev", 10);
+    other = s.CreateAccount("guest", "other", 10);
+    s.StartSession(*other, "other-token", "", 5, 0, 3);
+  }));
+  // Ten sign-ins keep the current token and the three before it.
+  for (int i = 0; i < 10; ++i)
+    ASSERT_TRUE(store_->Write([&](StoreSession& s) {
+      s.StartSession(*uid, "t" + std::to_string(i), "", 100 + i, 0, 3);
+    }));
+  ASSERT_TRUE(store_->Read([&](StoreSession& s) {
+    EXPECT_EQ(s.SessionCount(*uid), 4);
+    EXPECT_FALSE(s.FindSession("t5"));
+    ASSERT_TRUE(s.FindSession("t6"));
+    EXPECT_FALSE(s.FindSession("t6")->current);
+    EXPECT_TRUE(s.FindSession("t9")->current);
+  }));
+  // Pruning forgets superseded tokens older than the cut, never a current one however old.
+  int64_t pruned = 0;
+  ASSERT_TRUE(store_->Write([&](StoreSession& s) { pruned = s.PruneSessions(108); }));
+  EXPECT_EQ(pruned, 2);
+  ASSERT_TRUE(store_->Read([&](StoreSession& s) {
+    EXPECT_EQ(s.SessionCount(*uid), 2);
+    EXPECT_TRUE(s.FindSession("other-token")) << "a current token older than the cut";
   }));
 }
 
