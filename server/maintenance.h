@@ -18,7 +18,7 @@ class Maintenance {
   struct Schedule {
     std::chrono::seconds sessions{3600};
     std::chrono::seconds readers{30};  // also how long a read connection may stay idle
-    bool releaseMemory = false;         // on the readers' schedule
+    bool releaseMemory = false;        // on the readers' schedule
   };
   Maintenance(ServerCore& core, Store& store, Schedule schedule);
   ~Maintenance();

@@ -287,11 +287,11 @@ TEST_P(ApiTest, BadBodiesGet400Or413AndChangeNothing) {
                       s.token)
                 .status,
             400);
-  EXPECT_EQ(client()
-                .Post("users/nickname/save", R"({"uid":)" + uid + R"(,"nickname":"ab\u0000cd"})",
-                      s.token)
-                .status,
-            400);
+  EXPECT_EQ(
+      client()
+          .Post("users/nickname/save", R"({"uid":)" + uid + R"(,"nickname":"ab\u0000cd"})", s.token)
+          .status,
+      400);
   EXPECT_EQ(Stored(s), before);
   EXPECT_EQ(Lobby(s).nickname.IsNull(), true);
 

@@ -109,19 +109,19 @@ TEST(Nicknames, Rules) {
       {"가나다라마바사아자차카타", "가나다라마바사아자차카타"},  // 12 characters, 36 bytes
       {"tab\there", nullptr},
       // Invisible characters and ones that turn the text around, so a name passes for another.
-      {"Anna\u200B", nullptr},       // zero-width space
-      {"An\u200Dna", nullptr},       // zero-width joiner
-      {"\u202EannA", nullptr},       // right-to-left override
+      {"Anna\u200B", nullptr},        // zero-width space
+      {"An\u200Dna", nullptr},        // zero-width joiner
+      {"\u202EannA", nullptr},        // right-to-left override
       {"An\u2066na\u2069", nullptr},  // isolates
-      {"Anna\uFEFF", nullptr},       // byte-order mark
-      {"An\u00ADna", nullptr},       // soft hyphen
-      {"Anna\uFE0F", nullptr},       // variation selector
-      {"\u3164\u3164", nullptr},     // Hangul filler
-      {"An\u00A0na", nullptr},       // no-break space
-      {"An\u3000na", nullptr},       // ideographic space
-      {"Ann\U000E0061", nullptr},    // a tag character
-      {"An\u0085na", nullptr},       // a C1 control
-      {"An na", "An na"},            // the plain space stays allowed inside
+      {"Anna\uFEFF", nullptr},        // byte-order mark
+      {"An\u00ADna", nullptr},        // soft hyphen
+      {"Anna\uFE0F", nullptr},        // variation selector
+      {"\u3164\u3164", nullptr},      // Hangul filler
+      {"An\u00A0na", nullptr},        // no-break space
+      {"An\u3000na", nullptr},        // ideographic space
+      {"Ann\U000E0061", nullptr},     // a tag character
+      {"An\u0085na", nullptr},        // a C1 control
+      {"An na", "An na"},             // the plain space stays allowed inside
       {"Zoë", "Zoë"},
   };
   for (const Case& c : cases) {
@@ -299,8 +299,8 @@ TEST_F(CoreTest, ScoresGoOnlyIntoTheCurrentPeriod) {
       {kMarch14 + 12 * 3600, 20260315, 202612, false},  // tomorrow, next week
       {kMarch14 + 12 * 3600, 19700101, 1, false},
       {kMarch14 + 12 * 3600, 20260314, 202611, true},
-      {kMarch14 + 12 * 3600, 0, 0, true},             // 0: the current one
-      {kMarch14 + 2 * 86400 + 120, 20260315, 202611, true},  // Monday 00:02: just ended
+      {kMarch14 + 12 * 3600, 0, 0, true},                     // 0: the current one
+      {kMarch14 + 2 * 86400 + 120, 20260315, 202611, true},   // Monday 00:02: just ended
       {kMarch14 + 2 * 86400 + 600, 20260315, 202611, false},  // 00:10: too late
   };
   for (const Case& c : cases) {
