@@ -7,8 +7,5 @@ scripts/setup.sh
 # way round) reuses what is already built.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON >/dev/null
 cmake --build build --target velmora -j "$(nproc 2>/dev/null || echo 2)"
-if [ $# -eq 0 ]; then
-  # Until the game's window exists, the main job is checking the balance document.
-  set -- balance validate assets/spec/balance.json
-fi
+# No arguments: the game in its window, against a game server started inside it.
 exec build/bin/velmora "$@"

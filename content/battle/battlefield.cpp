@@ -79,8 +79,13 @@ Battlefield BuildBattlefield(const BattlefieldOptions& options) {
   }
 
   GameObject* battle = GameObject::Create("Battle");
-  f.pools = battle->AddComponent<ObjectPoolManager>();
-  ConfigureBattlePools(*f.pools, options.poolScale);
+  // The start-up root's pools serve the field when there is one; a field standing alone (the
+  // simulator, tests) brings its own.
+  f.pools = ObjectPoolManager::Instance();
+  if (!f.pools) {
+    f.pools = battle->AddComponent<ObjectPoolManager>();
+    ConfigureBattlePools(*f.pools, options.poolScale);
+  }
   f.controller = battle->AddComponent<BattleController>();
   f.controller->trAllySpawn = f.allySpawn;
   f.controller->trEnemySpawn = f.enemySpawn;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -207,6 +208,25 @@ void HttpClient::CancelAll() {
 
 int HttpClient::InFlight() {
   return static_cast<int>(S().active.size());
+}
+
+int HttpClient::Settle(int maxMs) {
+  State& s = S();
+  if (s.active.empty() || !s.multi) return 0;
+  int started = 0;
+  for (const auto& ex : s.active) {
+    if (ex->failedToStart != CURLE_OK) return 1;  // finishes at the next poll
+    ++started;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+  for (;;) {
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    if (running < started) return started - running;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return 0;
+    curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 50)), nullptr);
+  }
 }
 
 void HttpClient::Poll() {

@@ -58,6 +58,11 @@ class HttpClient {
   // Installed as a frame hook by the first Send; tests and tools may call it themselves.
   static void Poll();
   static int InFlight();
+  // Lets the exchanges under way progress, blocking for at most `maxMs` milliseconds, until at
+  // least one of them has finished; its callback then runs from the next Poll. Answers how many
+  // finished. Runs that step time themselves (headless, fixed frames) call it before a frame so
+  // an exchange lasts a frame, not however many frames fit in its real time.
+  static int Settle(int maxMs);
   // Cancels everything under way (a restart, the end of a test).
   static void CancelAll();
 };

@@ -38,6 +38,7 @@ bool GameWindow::Run(const WindowOptions& options) {
     double seconds = std::chrono::duration<double>(frameStart - last).count();
     last = frameStart;
     Application::Step(seconds);
+    if (options.afterFrame) options.afterFrame();
     int fps = Application::targetFrameRate();
     if (fps > 0) {
       auto next = frameStart + std::chrono::duration_cast<Clock::duration>(

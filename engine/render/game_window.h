@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -10,6 +11,9 @@ struct WindowOptions {
   int height = 720;
   bool resizable = true;
   bool vsync = false;
+  // Runs after every frame while the window's picture is still current (a program's own
+  // per-frame work: automation, screenshots of the window).
+  std::function<void()> afterFrame;
 };
 
 // Drives the frame loop for the programs.

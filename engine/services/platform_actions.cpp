@@ -13,19 +13,17 @@ std::function<void(const std::string&)>& Observer() {
 }
 }  // namespace
 
-bool PlatformActions::OpenURL(const std::string& url) { return OpenURL(url, url); }
-
-bool PlatformActions::OpenURL(const std::string& url, const std::string& logText) {
+bool PlatformActions::OpenURL(const std::string& url) {
   if (Observer()) Observer()(url);
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    Log::Info("Opening address (no window, not handed on): {}", logText);
+    Log::Info("Opening address (no window, not handed on): {}", url);
     return false;
   }
   if (SDL_OpenURL(url.c_str()) != 0) {
-    Log::Warning("The desktop could not open {}", logText);
+    Log::Warning("The desktop could not open {}", url);
     return false;
   }
-  Log::Info("Opened address: {}", logText);
+  Log::Info("Opened address: {}", url);
   return true;
 }
 

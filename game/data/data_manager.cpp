@@ -173,8 +173,10 @@ void DataManager::OnSaveAnswer(DataType type, const std::function<void(bool)>& o
     if (onComplete) onComplete(false);
     return;
   }
+  float wait = static_cast<float>(saveRetryCount) * SAVE_RETRY_STEP;
+  engine::Log::Info("Save failed ({} in a row): trying again in {:.1f} s", saveRetryCount, wait);
   engine::Ref<DataManager> self(this);
-  Run::After(static_cast<float>(saveRetryCount) * SAVE_RETRY_STEP, [self, type, onComplete] {
+  Run::After(wait, [self, type, onComplete] {
     if (self) self->SaveData(type, onComplete);
   });
 }

@@ -14,13 +14,10 @@
 #include "game/app/game_util.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/game_data.h"
-#include "game/battle/in_game_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/spec/balance_validator.h"
 #include "game/data/spec_data_manager.h"
 #include "game/screens/sound_manager.h"
-#include "tools/sim/sim_player.h"
-#include "tools/sim/sim_saves.h"
 
 namespace {
 // The game clock of a simulated run: a fixed moment plus the game time played.
@@ -31,8 +28,7 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
   engine::Application::Reset();
   engine::Random::InitState(options.seed);
   engine::Time::SetTimeScale(1.0f);
-  DataManager::SetNowSource([this] { return kSimEpochSeconds + away_ + engine::Time::time(); });
-  if (!PlayerDataClient::Current()) saves_ = std::make_unique<SimSaves>();
+  DataManager::SetNowSource([] { return kSimEpochSeconds + engine::Time::time(); });
 
   engine::GameObject* root = engine::GameObject::Create("DontDestroyObject");
   auto* specData = root->AddComponent<SpecDataManager>();
@@ -58,36 +54,13 @@ BattleSim::~BattleSim() {
 void BattleSim::Frame() {
   engine::Application::Step(engine::Application::kHeadlessFrameSeconds);
   ++frames_;
-  if (engine::Time::time() >= 60.0 * static_cast<double>(waveAtMinute_.size()))
-    waveAtMinute_.push_back(data_->Wave());
-  if (player_) player_->OnFrame(*this);
 }
 
 void BattleSim::Begin() {
   if (started_) return;
   started_ = true;
-  waveAtMinute_.push_back(data_->Wave());
   Frame();  // the pools are made when the managers start
   field_.controller->ReadyGame();
-  WaveReadied();
-}
-
-void BattleSim::WaveReadied() {
-  if (options_.sessionSeconds > 0.0 && engine::Time::time() - sessionStart_ >= options_.sessionSeconds)
-    Restart(options_.awaySeconds);
-  if (player_) player_->OnWaveReadied(*this);
-}
-
-void BattleSim::Restart(double awaySeconds) {
-  away_ += awaySeconds;
-  sessionStart_ = engine::Time::time();
-  field_.controller->Clear();
-  field_.inGame->Init();
-}
-
-void BattleSim::NoteSpent(int64_t coins, int64_t jewels) {
-  spentCoins_ += coins;
-  spentJewels_ += jewels;
 }
 
 void BattleSim::PlayUntil(double seconds) {
@@ -102,19 +75,14 @@ bool BattleSim::SaveScreenshot(const std::string& path, int width, int height) {
   return ok;
 }
 
-std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const SimWave&)>& onWave) {
+std::vector<SimWave> BattleSim::PlayWaves(int count, const std::function<void(const SimWave&)>& onWave) {
   std::vector<SimWave> done;
   Begin();
   BattleController* c = field_.controller;
-  auto timeUp = [&] { return stop.seconds >= 0.0 && engine::Time::time() >= stop.seconds; };
-  while ((stop.waves < 0 || static_cast<int>(done.size()) < stop.waves) && !timeUp()) {
+  while (static_cast<int>(done.size()) < count) {
     SimWave w;
     w.number = data_->Wave();
-    w.startedAt = engine::Time::time();
     int64_t coinsAtReady = data_->Coin();
-    int64_t jewelsAtReady = data_->Jewel();
-    int64_t spentCoinsAtReady = spentCoins_;
-    int64_t spentJewelsAtReady = spentJewels_;
     double readyAt = engine::Time::time();
     // Fight until the result.
     while (c->State() != eBattleState::End) {
@@ -122,7 +90,6 @@ std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const
         w.stalled = true;
         break;
       }
-      if (timeUp()) return done;
       Frame();
     }
     w.seconds = engine::Time::time() - readyAt;
@@ -135,23 +102,17 @@ std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const
       c->ReadyGame();
     } else {
       // Until the next wave is readied; coins of this one land meanwhile.
-      while (c->State() == eBattleState::End) {
-        if (timeUp()) return done;
-        Frame();
-      }
+      while (c->State() == eBattleState::End) Frame();
     }
-    w.coinsSpent = spentCoins_ - spentCoinsAtReady;
-    w.jewelsSpent = spentJewels_ - spentJewelsAtReady;
-    w.coinsPaid = data_->Coin() - coinsAtReady + w.coinsSpent;
-    w.jewelsEarned = data_->Jewel() - jewelsAtReady + w.jewelsSpent;
+    w.coinsPaid = data_->Coin() - coinsAtReady;
     done.push_back(w);
     if (onWave) onWave(w);
-    WaveReadied();
   }
   return done;
 }
 
-bool LoadSimSpec(const std::string& specPath, std::ostream& err, ServerSpecData& out) {
+namespace {
+bool LoadSpec(const std::string& specPath, std::ostream& err, ServerSpecData& out) {
   std::string path = specPath.empty() ? engine::Resources::AssetsPath() + "/spec/balance.json" : specPath;
   BalanceReport report = BalanceValidator::ValidateFile(path);
   if (!report.ok()) {
@@ -161,11 +122,12 @@ bool LoadSimSpec(const std::string& specPath, std::ostream& err, ServerSpecData&
   out = std::move(report.data);
   return true;
 }
+}  // namespace
 
 int RunSimScreenshot(double seconds, uint32_t seed, const std::string& specPath, const std::string& png,
                      std::ostream& out, std::ostream& err) {
   ServerSpecData spec;
-  if (!LoadSimSpec(specPath, err, spec)) return 2;
+  if (!LoadSpec(specPath, err, spec)) return 2;
   engine::Log::SetConsoleEnabled(false);
   bool ok = false;
   int wave = 0;
@@ -184,40 +146,51 @@ int RunSimScreenshot(double seconds, uint32_t seed, const std::string& specPath,
   return 0;
 }
 
+WaveReport::WaveReport(std::ostream& out) : out_(out) {}
+
+void WaveReport::Header() {
+  out_ << fmt::format("{:>5}  {:<7}  {:>8}  {:>6}  {:>7}  {:>10}\n", "wave", "result", "time", "allies",
+                      "enemies", "coins");
+}
+
+void WaveReport::Add(const SimWave& w) {
+  const char* result = w.stalled ? "stalled" : (w.victory ? "victory" : "defeat");
+  out_ << fmt::format("{:>5}  {:<7}  {:>7.1f}s  {:>6}  {:>7}  {:>10}\n", w.number, result, w.seconds,
+                      w.alliesLeft, w.enemiesLeft, GameUtil::GetThousandCommaText(w.coinsPaid));
+  if (w.stalled)
+    ++stalls_;
+  else if (w.victory)
+    ++victories_;
+  else
+    ++defeats_;
+  ++waves_;
+  highest_ = std::max(highest_, w.number);
+  coins_ += w.coinsPaid;
+  seconds_ += w.seconds;
+}
+
+void WaveReport::Summary(uint32_t seed, int finalWave) {
+  out_ << fmt::format("\n{} waves on seed {}: {} victories, {} defeats{}\n", waves_, seed, victories_, defeats_,
+                      stalls_ ? fmt::format(", {} stalled", stalls_) : std::string());
+  out_ << fmt::format("highest wave fought {}, wave counter now {}\n", highest_, finalWave);
+  out_ << fmt::format("coins paid {}, {:.1f} s of game time per wave on average\n",
+                      GameUtil::GetThousandCommaText(coins_), waves_ > 0 ? seconds_ / waves_ : 0.0);
+}
+
 int RunSim(int waves, uint32_t seed, const std::string& specPath, std::ostream& out, std::ostream& err) {
   ServerSpecData spec;
-  if (!LoadSimSpec(specPath, err, spec)) return 2;
+  if (!LoadSpec(specPath, err, spec)) return 2;
   // The battle's log lines (saves without a server, sounds without clips) are not the output.
   engine::Log::SetConsoleEnabled(false);
-  int victories = 0, defeats = 0, stalls = 0, highest = 0;
-  int64_t coins = 0;
-  double seconds = 0.0;
+  WaveReport report(out);
   int finalWave = 1;
   {
     BattleSim sim(std::move(spec), BattleSim::Options{seed});
-    out << fmt::format("{:>5}  {:<7}  {:>8}  {:>6}  {:>7}  {:>10}\n", "wave", "result", "time", "allies",
-                       "enemies", "coins");
-    sim.PlayWaves(waves, [&](const SimWave& w) {
-      const char* result = w.stalled ? "stalled" : (w.victory ? "victory" : "defeat");
-      out << fmt::format("{:>5}  {:<7}  {:>7.1f}s  {:>6}  {:>7}  {:>10}\n", w.number, result, w.seconds,
-                         w.alliesLeft, w.enemiesLeft, GameUtil::GetThousandCommaText(w.coinsPaid));
-      if (w.stalled)
-        ++stalls;
-      else if (w.victory)
-        ++victories;
-      else
-        ++defeats;
-      highest = std::max(highest, w.number);
-      coins += w.coinsPaid;
-      seconds += w.seconds;
-    });
+    report.Header();
+    sim.PlayWaves(waves, [&](const SimWave& w) { report.Add(w); });
     finalWave = sim.data()->Wave();
   }
   engine::Log::SetConsoleEnabled(true);
-  out << fmt::format("\n{} waves on seed {}: {} victories, {} defeats{}\n", waves, seed, victories, defeats,
-                     stalls ? fmt::format(", {} stalled", stalls) : std::string());
-  out << fmt::format("highest wave fought {}, wave counter now {}\n", highest, finalWave);
-  out << fmt::format("coins paid {}, {:.1f} s of game time per wave on average\n",
-                     GameUtil::GetThousandCommaText(coins), waves > 0 ? seconds / waves : 0.0);
+  report.Summary(seed, finalWave);
   return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/construction_scope.h"
 #include "engine/core/game_object.h"
-#include "game/app/dont_destroy_object.h"
 #include "game/app/game_object_singleton.h"
 #include "tests/support/fixtures.h"
 
@@ -59,19 +58,3 @@ TEST_F(SingletonTest, SetAsSingletonIsRefusedWithoutMultiInstance) {
   EXPECT_EQ(DataManager::Instance(), m);
 }
 
-TEST_F(SingletonTest, SecondStartUpRootDestroysItsObjectBeforeAnythingRuns) {
-  GameObject* root = GameObject::Create("root");
-  auto* keeper = root->AddComponent<DontDestroyObject>();
-  GameObject* again = GameObject::Create("root-again");
-  engine::Ref<GameObject> ref(again);
-  Spy::awoken = 0;
-  {
-    engine::ConstructionScope scope;  // as when a scene builds its objects
-    again->AddComponent<DontDestroyObject>();
-    again->AddComponent<Spy>();
-  }
-  EXPECT_FALSE(ref);
-  EXPECT_EQ(Spy::awoken, 0);
-  EXPECT_EQ(DontDestroyObject::Instance(), keeper);
-  EXPECT_TRUE(log().Errors().empty());
-}
