@@ -12,6 +12,7 @@ PACKAGES=(
   libfmt-dev libcli11-dev
   libsqlite3-dev libpq-dev postgresql libmicrohttpd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libnotify-dev dbus-daemon
   xvfb xauth openssl curl
 )
 

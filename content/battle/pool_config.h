@@ -13,6 +13,8 @@ struct BattlePoolSizes {
   static constexpr int COINS = 256;
   static constexpr int DAMAGE_TEXTS = 160;
   static constexpr int CARD_SLOTS = 9;
+  static constexpr int LEGION_CARDS = 16;         // the unit list and one unit's group slots
+  static constexpr int UI_FIGURES_PER_TYPE = 16;  // three groups of five on the grid, one preview
 };
 
 // Fills the manager's pool descriptions with every battle kind (before it starts). With

@@ -7,11 +7,16 @@
 
 #include "content/battle/unit_config.h"
 #include "content/battle/unit_figure_renderer.h"
+#include "engine/core/construction_scope.h"
+#include "engine/core/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/procedural_art.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/app/res_manager.h"
+#include "game/battle/pool_object.h"
 
 namespace {
 
@@ -126,4 +131,20 @@ void RegisterUnitProfiles(ResManager& res) {
     if (res.GetUnitProfile(type)) continue;
     res.listUnitProfile.push_back({type, UnitPortrait(type)});
   }
+}
+
+engine::Template UIUnitFigureTemplate(eUnitType type) {
+  std::string name = std::string("UIUnit_") + UnitConfigFor(type).name;
+  return {name, [type, name] {
+            engine::ConstructionScope scope;
+            engine::GameObject* go = engine::GameObject::Create(name);
+            auto* rt = go->AddComponent<engine::RectTransform>();
+            rt->SetSizeDelta({UI_UNIT_FIGURE_SIZE, UI_UNIT_FIGURE_SIZE});
+            go->AddComponent<PoolObject>();
+            auto* image = go->AddComponent<engine::Image>();
+            image->SetSprite(UnitPortrait(type));
+            image->SetPreserveAspect(true);
+            image->SetRaycastTarget(false);
+            return go;
+          }};
 }

@@ -1,5 +1,6 @@
 #include "content/screens/popup_layer.h"
 
+#include "content/screens/legion_templates.h"
 #include "content/screens/popup_templates.h"
 #include "content/screens/screen_layout.h"
 #include "engine/core/construction_scope.h"
@@ -20,6 +21,7 @@ void RegisterPopupResources() {
 
 void RegisterPopupTemplates(PopupManager& manager) {
   manager.RegisterTemplate(ePopupType::Common, PopupCommonTemplate());
+  manager.RegisterTemplate(ePopupType::Legion, PopupLegionTemplate());
 }
 
 PopupManager* BuildPopupLayer(engine::Transform* parent) {

@@ -13,17 +13,19 @@ std::function<void(const std::string&)>& Observer() {
 }
 }  // namespace
 
-bool PlatformActions::OpenURL(const std::string& url) {
+bool PlatformActions::OpenURL(const std::string& url) { return OpenURL(url, url); }
+
+bool PlatformActions::OpenURL(const std::string& url, const std::string& logText) {
   if (Observer()) Observer()(url);
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    Log::Info("Opening address (no window, not handed on): {}", url);
+    Log::Info("Opening address (no window, not handed on): {}", logText);
     return false;
   }
   if (SDL_OpenURL(url.c_str()) != 0) {
-    Log::Warning("The desktop could not open {}", url);
+    Log::Warning("The desktop could not open {}", logText);
     return false;
   }
-  Log::Info("Opened address: {}", url);
+  Log::Info("Opened address: {}", logText);
   return true;
 }
 

@@ -39,6 +39,17 @@ std::string StringConst::cdn_REAL() {
 std::string StringConst::APP_VERSION() {
   return Setting("app_version", engine::DeviceInfo::AppVersion().c_str());
 }
+std::string StringConst::APP_NAME() { return Setting("app_name", "Velmora"); }
+std::string StringConst::CS_PORTAL_URL() {
+  return Setting("cs_portal_url", "https://support.velmora.invalid");
+}
+std::string StringConst::CS_PORTAL_ACCESS_KEY() {
+  return Setting("cs_portal_access_key", "0000000000000000");
+}
+std::string StringConst::CS_PORTAL_SECRET_KEY() {
+  return Setting("cs_portal_secret_key", "00000000000000000000000000000000");
+}
+std::string StringConst::CS_PORTAL_BRAND_KEY() { return Setting("cs_portal_brand_key", "velmora"); }
 
 void StringConst::Reload() {
   std::lock_guard lock(g_mutex);

@@ -20,9 +20,12 @@
 #include "game/battle/object_pool_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/spec_data_manager.h"
+#include "game/screens/alert_notice.h"
+#include "game/screens/popup_manager.h"
 #include "game/screens/ready_ui.h"
 #include "game/screens/sound_manager.h"
 #include "game/screens/top_menu.h"
+#include "game/screens/ui_unit_card.h"
 
 TopMenu* GameUI::Top() {
   return Instance() ? Instance()->topMenu : nullptr;
@@ -78,7 +81,7 @@ void GameUI::Result(bool isVictory, std::function<void()> callBack) {
   ++defeatCount;
   DataManager* dm = DataManager::Instance();
   if (defeatCount > DEFEAT_HINT_COUNT && dm && dm->Wave() < DEFEAT_HINT_LAST_WAVE) {
-    engine::Log::Info(DEFEAT_HINT);
+    AlertNotice::Show(DEFEAT_HINT);
     defeatCount = 0;
   }
 }
@@ -116,24 +119,31 @@ void GameUI::Set2XPlay(bool isEnabled) {
 
 void GameUI::OnClickFastPlay() {
   Set2XPlay(engine::Time::timeScale() == 1.0f);
+  PlayClick();
+}
+
+void GameUI::PlayClick() {
   if (SoundManager* s = SoundManager::Instance()) s->PlaySFX(SoundFX::sfx_click);
 }
 
 bool GameUI::CanShowLegionNoti() const {
   DataManager* dm = DataManager::Instance();
-  SpecDataManager* spec = SpecDataManager::Instance();
   UnitCardData* legion = dm ? dm->UnitCard() : nullptr;
-  if (!legion || !spec) return false;
-  for (const UnitCardTypeData& t : legion->listOwnUnit) {
-    int groups = static_cast<int>(t.list.size());
-    for (const UnitCardStatData& g : t.list) {
-      int need = spec->GetUnitNeedCardCount(t.type, g.star + 1);
-      if (g.star < 10 && groups != 4 && need >= 0 && t.cardCount >= need) return true;
-    }
-    int recruit = spec->GetUnitNeedCardCount(t.type, 1);
-    if (recruit >= 0 && t.cardCount >= recruit && groups <= 3) return true;
-  }
+  if (!legion) return false;
+  for (const UnitCardTypeData& t : legion->listOwnUnit)
+    if (UIUnitCard::CanShowNoti(t)) return true;
   return false;
+}
+
+void GameUI::OnClickLegionUI() {
+  if (goLegionNoti) goLegionNoti->SetActive(false);
+  PopupManager::Show(ePopupType::Legion);
+  PlayClick();
+}
+
+void GameUI::OnClickAdTest() {
+  PopupManager::Show(ePopupType::Shop);
+  PlayClick();
 }
 
 void GameUI::UpdateLegionNot() {
@@ -164,6 +174,8 @@ void GameUI::ShowIGCard() {
         pools->GetUIFromPool(UIPoolObjectType::UI_IG_UNIT_CARD, trIGCard, -1.0f);
     if (!card) continue;
     if (IGUnitCard* c = card->GetComponent<IGUnitCard>()) c->Show(*g);
+    // Named by grid position, so a card can be found by its path (scripts, tests).
+    card->SetName(fmt::format("Card{}", g->posIdx));
     listIGCard.push_back(card);
   }
   // A centred row, in grid order.

@@ -67,6 +67,8 @@ class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen, public I
   void ShowIGCard();
   void ClearIGCard();
   void OnClickFastPlay();
+  void OnClickLegionUI();
+  void OnClickAdTest();
 
   // The reward target and progress for a wave: ceil(w / 10) × 10 and (w mod 10) / 10, or 1 on a
   // tenth wave.
@@ -109,6 +111,7 @@ class GameUI : public GameObjectSingleton<GameUI>, public BattleScreen, public I
   void RefreshLegionBadge() override { UpdateLegionNot(); }
 
  private:
+  static void PlayClick();
   // The clear reward's list is titled and closes by itself.
   void ShowClearRewardTitle();
   void Result(bool isVictory, std::function<void()> callBack);

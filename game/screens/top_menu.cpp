@@ -5,12 +5,17 @@
 #include "engine/ui/text.h"
 #include "game/app/game_util.h"
 #include "game/data/data_manager.h"
+#include "game/screens/alert_notice.h"
 #include "game/screens/coin_icon.h"
+#include "game/screens/game_ui.h"
 
-void TopMenu::Start() { StartCoroutine(WaitForData()); }
+void TopMenu::Start() {
+  StartCoroutine(WaitForData());
+}
 
 engine::Coroutine TopMenu::WaitForData() {
-  co_await engine::WaitUntil{[] { return DataManager::Instance() && DataManager::Instance()->IsDataLoaded(); }};
+  co_await engine::WaitUntil{
+      [] { return DataManager::Instance() && DataManager::Instance()->IsDataLoaded(); }};
   SetJewelText();
   SetCoinText(true);
 }
@@ -18,7 +23,8 @@ engine::Coroutine TopMenu::WaitForData() {
 void TopMenu::SetCoinText(bool shortForm) {
   DataManager* dm = DataManager::Instance();
   if (!textCoin || !dm) return;
-  textCoin->SetText(shortForm ? GameUtil::GetConvertUnit(dm->Coin()) : GameUtil::GetThousandCommaText(dm->Coin()));
+  textCoin->SetText(shortForm ? GameUtil::GetConvertUnit(dm->Coin())
+                              : GameUtil::GetThousandCommaText(dm->Coin()));
 }
 
 void TopMenu::SetJewelText() {
@@ -55,4 +61,11 @@ void TopMenu::Refresh() {
 void TopMenu::SetSpeed() {
   engine::Time::SetTimeScale(engine::Time::timeScale() > 1.0f ? 1.0f : 1.5f);
   if (goSpeedIcon) goSpeedIcon->SetActive(engine::Time::timeScale() > 1.0f);
+}
+
+void TopMenu::OnClickTestAdd() {
+  DataManager* dm = DataManager::Instance();
+  if (dm && dm->UnitCard()) dm->UnitCard()->AddUnitCard(static_cast<int>(eUnitType::Archor), 1);
+  GameUI::UpdateLegionNot();
+  AlertNotice::Show(TEST_ADD_NOTICE);
 }

@@ -17,6 +17,8 @@ class CoinIcon;
 // form (12.5K).
 class TopMenu : public engine::Behaviour {
  public:
+  static constexpr const char* TEST_ADD_NOTICE = "추가 됐습니다.";
+
   engine::Text* textJewel = nullptr;
   engine::Text* textCoin = nullptr;
   engine::Transform* trCoinIconUI = nullptr;  // flying coins aim at it
@@ -31,6 +33,8 @@ class TopMenu : public engine::Behaviour {
   void Refresh();
   // Toggles the speed: above 1 → 1, else 1.5.
   void SetSpeed();
+  // A tester's shortcut: one Archor card, the legion badge refreshed, a notice.
+  void OnClickTestAdd();
   engine::Transform* CoinIcon() const { return trCoinIconUI; }
 
  protected:

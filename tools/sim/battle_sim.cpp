@@ -14,10 +14,13 @@
 #include "game/app/game_util.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/game_data.h"
+#include "game/battle/in_game_manager.h"
 #include "game/data/data_manager.h"
 #include "game/data/spec/balance_validator.h"
 #include "game/data/spec_data_manager.h"
 #include "game/screens/sound_manager.h"
+#include "tools/sim/sim_player.h"
+#include "tools/sim/sim_saves.h"
 
 namespace {
 // The game clock of a simulated run: a fixed moment plus the game time played.
@@ -28,7 +31,8 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
   engine::Application::Reset();
   engine::Random::InitState(options.seed);
   engine::Time::SetTimeScale(1.0f);
-  DataManager::SetNowSource([] { return kSimEpochSeconds + engine::Time::time(); });
+  DataManager::SetNowSource([this] { return kSimEpochSeconds + away_ + engine::Time::time(); });
+  if (!PlayerDataClient::Current()) saves_ = std::make_unique<SimSaves>();
 
   engine::GameObject* root = engine::GameObject::Create("DontDestroyObject");
   auto* specData = root->AddComponent<SpecDataManager>();
@@ -54,13 +58,36 @@ BattleSim::~BattleSim() {
 void BattleSim::Frame() {
   engine::Application::Step(engine::Application::kHeadlessFrameSeconds);
   ++frames_;
+  if (engine::Time::time() >= 60.0 * static_cast<double>(waveAtMinute_.size()))
+    waveAtMinute_.push_back(data_->Wave());
+  if (player_) player_->OnFrame(*this);
 }
 
 void BattleSim::Begin() {
   if (started_) return;
   started_ = true;
+  waveAtMinute_.push_back(data_->Wave());
   Frame();  // the pools are made when the managers start
   field_.controller->ReadyGame();
+  WaveReadied();
+}
+
+void BattleSim::WaveReadied() {
+  if (options_.sessionSeconds > 0.0 && engine::Time::time() - sessionStart_ >= options_.sessionSeconds)
+    Restart(options_.awaySeconds);
+  if (player_) player_->OnWaveReadied(*this);
+}
+
+void BattleSim::Restart(double awaySeconds) {
+  away_ += awaySeconds;
+  sessionStart_ = engine::Time::time();
+  field_.controller->Clear();
+  field_.inGame->Init();
+}
+
+void BattleSim::NoteSpent(int64_t coins, int64_t jewels) {
+  spentCoins_ += coins;
+  spentJewels_ += jewels;
 }
 
 void BattleSim::PlayUntil(double seconds) {
@@ -75,14 +102,19 @@ bool BattleSim::SaveScreenshot(const std::string& path, int width, int height) {
   return ok;
 }
 
-std::vector<SimWave> BattleSim::PlayWaves(int count, const std::function<void(const SimWave&)>& onWave) {
+std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const SimWave&)>& onWave) {
   std::vector<SimWave> done;
   Begin();
   BattleController* c = field_.controller;
-  while (static_cast<int>(done.size()) < count) {
+  auto timeUp = [&] { return stop.seconds >= 0.0 && engine::Time::time() >= stop.seconds; };
+  while ((stop.waves < 0 || static_cast<int>(done.size()) < stop.waves) && !timeUp()) {
     SimWave w;
     w.number = data_->Wave();
+    w.startedAt = engine::Time::time();
     int64_t coinsAtReady = data_->Coin();
+    int64_t jewelsAtReady = data_->Jewel();
+    int64_t spentCoinsAtReady = spentCoins_;
+    int64_t spentJewelsAtReady = spentJewels_;
     double readyAt = engine::Time::time();
     // Fight until the result.
     while (c->State() != eBattleState::End) {
@@ -90,6 +122,7 @@ std::vector<SimWave> BattleSim::PlayWaves(int count, const std::function<void(co
         w.stalled = true;
         break;
       }
+      if (timeUp()) return done;
       Frame();
     }
     w.seconds = engine::Time::time() - readyAt;
@@ -102,17 +135,23 @@ std::vector<SimWave> BattleSim::PlayWaves(int count, const std::function<void(co
       c->ReadyGame();
     } else {
       // Until the next wave is readied; coins of this one land meanwhile.
-      while (c->State() == eBattleState::End) Frame();
+      while (c->State() == eBattleState::End) {
+        if (timeUp()) return done;
+        Frame();
+      }
     }
-    w.coinsPaid = data_->Coin() - coinsAtReady;
+    w.coinsSpent = spentCoins_ - spentCoinsAtReady;
+    w.jewelsSpent = spentJewels_ - spentJewelsAtReady;
+    w.coinsPaid = data_->Coin() - coinsAtReady + w.coinsSpent;
+    w.jewelsEarned = data_->Jewel() - jewelsAtReady + w.jewelsSpent;
     done.push_back(w);
     if (onWave) onWave(w);
+    WaveReadied();
   }
   return done;
 }
 
-namespace {
-bool LoadSpec(const std::string& specPath, std::ostream& err, ServerSpecData& out) {
+bool LoadSimSpec(const std::string& specPath, std::ostream& err, ServerSpecData& out) {
   std::string path = specPath.empty() ? engine::Resources::AssetsPath() + "/spec/balance.json" : specPath;
   BalanceReport report = BalanceValidator::ValidateFile(path);
   if (!report.ok()) {
@@ -122,12 +161,11 @@ bool LoadSpec(const std::string& specPath, std::ostream& err, ServerSpecData& ou
   out = std::move(report.data);
   return true;
 }
-}  // namespace
 
 int RunSimScreenshot(double seconds, uint32_t seed, const std::string& specPath, const std::string& png,
                      std::ostream& out, std::ostream& err) {
   ServerSpecData spec;
-  if (!LoadSpec(specPath, err, spec)) return 2;
+  if (!LoadSimSpec(specPath, err, spec)) return 2;
   engine::Log::SetConsoleEnabled(false);
   bool ok = false;
   int wave = 0;
@@ -179,7 +217,7 @@ void WaveReport::Summary(uint32_t seed, int finalWave) {
 
 int RunSim(int waves, uint32_t seed, const std::string& specPath, std::ostream& out, std::ostream& err) {
   ServerSpecData spec;
-  if (!LoadSpec(specPath, err, spec)) return 2;
+  if (!LoadSimSpec(specPath, err, spec)) return 2;
   // The battle's log lines (saves without a server, sounds without clips) are not the output.
   engine::Log::SetConsoleEnabled(false);
   WaveReport report(out);

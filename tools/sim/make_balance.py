@@ -31,6 +31,10 @@ ATK_GROWTH = 1.40
 DEF_GROWTH = 1.25
 ATTACK_SCALE = 2.2  # one knob for how long fights last
 GROUPS_PER_TYPE = 3  # card slots per unit type on the legion screen
+# Cards that recruit a unit's first group (and each further one). Low enough that the first
+# session's chests (the one bought with the starting jewels and the tenth wave's) usually bring
+# a recruit: they draw ten cards over ten types. Star-ups stay the long road.
+RECRUIT_CARDS = 2
 
 # The new player's legion: unit type, group index, slot (1-9), placed.
 START = [
@@ -84,7 +88,7 @@ def unit_rows():
                 "atk": round(atk * ATTACK_SCALE * ATK_GROWTH ** (s - 1)),
                 "def": round(df * DEF_GROWTH ** (s - 1)),
                 "unit_count": min(5, count + (s - 1) // 3),
-                "need_count": 5 if s == 1 else 5 * s,
+                "need_count": RECRUIT_CARDS if s == 1 else 5 * s,
                 "need_coin": 5000 if s == 1 else 4000 * 2 ** (s - 1),
             })
     return unit, stat

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
-#include "engine/core/log.h"
-#include "engine/render/screen.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
+#include "engine/storage/obfuscated_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/battle/battle_controller.h"
@@ -14,46 +9,22 @@
 #include "game/battle/unit_base.h"
 #include "game/battle/unit_data.h"
 #include "game/data/data_manager.h"
-#include "game/data/spec/balance_validator.h"
 #include "game/screens/game_ui.h"
-#include "tests/support/fixtures.h"
-#include "tools/sim/battle_sim.h"
+#include "game/screens/popup_base.h"
+#include "game/screens/popup_manager.h"
+#include "game/screens/top_menu.h"
+#include "tests/content/battle/game_scene_fixture.h"
 
 namespace {
 
-// The game's battle with its main screen on the default balance, clicked through the screen as
-// a player would (1920 x 1080, one reference unit per pixel).
-class MainScreenFlowTest : public ::testing::Test {
+// The battle with its main screen, clicked through the screen as a player would.
+class MainScreenFlowTest : public velmora::test::GameSceneTest {
  protected:
-  void SetUp() override {
-    engine::Screen::SetResolution(1920, 1080);
-    BalanceReport spec = BalanceValidator::ValidateFile(velmora::test::DefaultBalancePath());
-    ASSERT_TRUE(spec.ok());
-    sim = std::make_unique<BattleSim>(spec.data, BattleSim::Options{3});
-    data = sim->data();
-    controller = sim->field().controller;
-    ui = sim->field().ui;
-  }
-  void TearDown() override {
-    sim.reset();
-    engine::Input::Reset();
-    engine::EventSystem::current().Reset();
-  }
-
-  static void Frame() { engine::Application::Step(engine::Application::kHeadlessFrameSeconds); }
   // Runs frames until the cards of a wave are up.
   void UntilCardsShown() {
-    sim->PlayUntil(0.1);
+    Begin();
     for (int i = 0; i < 60 * 20 && ui->listIGCard.empty(); ++i) Frame();
     ASSERT_FALSE(ui->listIGCard.empty());
-  }
-  void Click(const engine::Transform* t) {
-    engine::Vector3 c[4];
-    engine::RectTransform::Of(const_cast<engine::Transform*>(t))->GetWorldCorners(c);
-    engine::Vector3 mid = (c[0] + c[2]) * 0.5f;
-    auto* canvas = t->gameObject()->GetComponentInParent<engine::Canvas>();
-    engine::Input::SimulateClick(canvas->WorldToScreen(mid));
-    Frame();
   }
   std::vector<UnitBase*> AlliesOf(int type, int index) const {
     std::vector<UnitBase*> out;
@@ -61,12 +32,6 @@ class MainScreenFlowTest : public ::testing::Test {
       if (static_cast<int>(u->Data()->type) == type && u->Data()->index == index) out.push_back(u);
     return out;
   }
-
-  engine::LogCapture quiet;
-  std::unique_ptr<BattleSim> sim;
-  DataManager* data = nullptr;
-  BattleController* controller = nullptr;
-  GameUI* ui = nullptr;
 };
 
 TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGroupAtTheNewLevel) {
@@ -84,7 +49,7 @@ TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGrou
   data->AddCoin(5000 - data->Coin());
   int strBefore = AlliesOf(type, index).front()->Data()->Str();
 
-  Click(card->goCost->transform());
+  ClickOn(card->goCost->transform());
   EXPECT_EQ(data->Coin(), 5000 - price);
   EXPECT_EQ(group->level, 2);
   EXPECT_EQ(card->textLevel->text(), "LV. 2");
@@ -97,7 +62,7 @@ TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGrou
   data->UseCoin(data->Coin() - 100);
   Frame();
   EXPECT_EQ(card->textCost->color(), IGUnitCard::TOO_DEAR);
-  Click(card->goCost->transform());
+  ClickOn(card->goCost->transform());
   EXPECT_EQ(group->level, 2);
   EXPECT_EQ(data->Coin(), 100);
 
@@ -107,6 +72,89 @@ TEST_F(MainScreenFlowTest, ALevelUpCardSpendsItsPriceAndTheNextWaveBuildsTheGrou
   std::vector<UnitBase*> next = AlliesOf(type, index);
   ASSERT_FALSE(next.empty());
   for (UnitBase* u : next) EXPECT_EQ(u->Data()->level, 2);
+  // The readying saved the legion with it.
+  UnitCardData saved;
+  ASSERT_TRUE(saves.LastLegion(saved));
+  ASSERT_NE(saved.GetUnitStatData(type, index), nullptr);
+  EXPECT_EQ(saved.GetUnitStatData(type, index)->level, 2);
+}
+
+class MainScreenButtonsTest : public velmora::test::GameSceneTest {
+ protected:
+  int CardTotal() const {
+    int n = 0;
+    for (const UnitCardTypeData& t : data->UnitCard()->listOwnUnit) n += t.cardCount;
+    return n;
+  }
+  // A new run of the game: the stored settings read afresh, a new scene, the screen readied.
+  void Restart() {
+    sim.reset();
+    engine::ObfuscatedStore::ResetDefault();
+    engine::Time::SetTimeScale(1.0f);
+    BuildScene();
+    Begin();
+    GameUI::Init();
+  }
+};
+
+TEST_F(MainScreenButtonsTest, FastPlayTogglesBetweenOneAndOnePointSixAndSurvivesARestart) {
+  Begin();
+  GameUI::Init();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ui->textFastPlay->text(), "X1");
+  ClickOn(Part(ui, "FastPlay"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameUI::FAST_PLAY_SCALE);
+  EXPECT_EQ(ui->textFastPlay->text(), "X2");
+  Restart();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameUI::FAST_PLAY_SCALE);
+  EXPECT_EQ(ui->textFastPlay->text(), "X2");
+  ClickOn(Part(ui, "FastPlay"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ui->textFastPlay->text(), "X1");
+  Restart();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  // From the tester's 1.5 one press goes back to 1.
+  GameUI::Top()->SetSpeed();
+  ClickOn(Part(ui, "FastPlay"));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(ui->textFastPlay->text(), "X1");
+}
+
+TEST_F(MainScreenButtonsTest, TheClearRewardComesOnceAfterEveryTenthWave) {
+  Begin();
+  std::vector<int> rewarded;
+  for (int wave = 1; wave <= 31; ++wave) {
+    int before = CardTotal();
+    size_t savesBefore = saves.saves.size();
+    // What a victory does: the counter moves on, then the banner and the reward bar.
+    data->AddWave();
+    GameUI::ShowResult(true, nullptr);
+    if (CardTotal() != before) {
+      EXPECT_EQ(CardTotal() - before, 5) << "product 9 is a chest of five cards";
+      EXPECT_EQ(saves.saves.size(), savesBefore + 1) << "the grant was saved";
+      rewarded.push_back(wave);
+    }
+  }
+  EXPECT_EQ(rewarded, (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(ui->textWaveRewardTarget->text(), "D+40");
+  // Readying the screen again at wave 31 gives nothing.
+  int before = CardTotal();
+  GameUI::Init();
+  EXPECT_EQ(CardTotal(), before);
+}
+
+TEST_F(MainScreenButtonsTest, TheLegionAndShopButtonsOpenTheirPopupsAndShowTheirBadges) {
+  Begin();
+  GameUI::UpdateLegionNot();
+  EXPECT_FALSE(ui->goLegionNoti->activeSelf()) << "a new player has no cards";
+  data->UnitCard()->AddUnitCard(20003, 5);
+  GameUI::UpdateLegionNot();
+  EXPECT_TRUE(ui->goLegionNoti->activeSelf()) << "Knight cards enough for a first group";
+  ClickOn(Part(ui, "LegionButton"));
+  EXPECT_FALSE(ui->goLegionNoti->activeSelf());
+  EXPECT_EQ(PopupManager::TopPopup()->popupType, ePopupType::Legion);
+  Frames(1);
+  EXPECT_TRUE(ui->goShopNoti->activeSelf()) << "the free offers are there to take";
 }
 
 }  // namespace

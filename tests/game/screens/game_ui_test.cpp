@@ -1,3 +1,5 @@
+#include "game/screens/game_ui.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -9,7 +11,6 @@
 #include "game/battle/object_pool_manager.h"
 #include "game/data/data_manager.h"
 #include "game/screens/coin_icon.h"
-#include "game/screens/game_ui.h"
 #include "game/screens/ready_ui.h"
 #include "game/screens/top_menu.h"
 #include "tests/support/fixtures.h"
@@ -47,7 +48,8 @@ class GameUITest : public velmora::test::WorldTest {
     engine::GameObject* day = Ui("Day", ready->transform());
     ui->readyUI->cgDay = day->AddComponent<engine::CanvasGroup>();
     ui->readyUI->textDay = Ui("DayText", day->transform())->AddComponent<engine::Text>();
-    ui->readyUI->rtLine = dynamic_cast<engine::RectTransform*>(Ui("Line", ready->transform())->transform());
+    ui->readyUI->rtLine =
+        dynamic_cast<engine::RectTransform*>(Ui("Line", ready->transform())->transform());
     ui->readyUI->goAllyGauge = Ui("AllyGauge", ready->transform());
     ui->readyUI->imageAllyGauge = ui->readyUI->goAllyGauge->AddComponent<engine::Image>();
     ui->readyUI->goEnemyGauge = Ui("EnemyGauge", ready->transform());
@@ -55,7 +57,8 @@ class GameUITest : public velmora::test::WorldTest {
     ui->cgResultVictory = Ui("Victory", root->transform())->AddComponent<engine::CanvasGroup>();
     ui->cgResultDefeat = Ui("Defeat", root->transform())->AddComponent<engine::CanvasGroup>();
     ui->textWaveRewardTarget = Ui("Target", root->transform())->AddComponent<engine::Text>();
-    ui->rtEffectParent = dynamic_cast<engine::RectTransform*>(Ui("Effects", root->transform())->transform());
+    ui->rtEffectParent =
+        dynamic_cast<engine::RectTransform*>(Ui("Effects", root->transform())->transform());
   }
   void SetWave(int wave) {
     ::UserData u = *data->UserData();
@@ -96,7 +99,9 @@ TEST_F(GameUITest, IsTheBattlesScreenOnlyWhileItIsTheInstance) {
 TEST_F(GameUITest, DefeatHintAfterMoreThanThreeDefeatsBelowWaveOneHundred) {
   auto hints = [&] {
     int n = 0;
-    for (const auto& line : log().Lines(engine::LogLevel::Info)) n += line == GameUI::DEFEAT_HINT;
+    // Without a notice toast in the scene the notice goes to the log.
+    for (const auto& line : log().Lines(engine::LogLevel::Info))
+      n += line == std::string("AlertNotice: ") + GameUI::DEFEAT_HINT;
     return n;
   };
   SetWave(42);
@@ -121,7 +126,8 @@ TEST_F(GameUITest, WaveRewardTargetAndProgress) {
     int target;
     float progress;
   };
-  for (Case c : {Case{1, 10, 0.1f}, Case{9, 10, 0.9f}, Case{10, 10, 1.0f}, Case{11, 20, 0.1f}, Case{100, 100, 1.0f}}) {
+  for (Case c : {Case{1, 10, 0.1f}, Case{9, 10, 0.9f}, Case{10, 10, 1.0f}, Case{11, 20, 0.1f},
+                 Case{100, 100, 1.0f}}) {
     EXPECT_EQ(GameUI::WaveRewardTarget(c.wave), c.target) << c.wave;
     EXPECT_FLOAT_EQ(GameUI::WaveRewardProgress(c.wave), c.progress) << c.wave;
   }
@@ -171,8 +177,8 @@ TEST_F(GameUITest, TopBarLabelsFollowTheCoins) {
 
 TEST_F(GameUITest, BattleCardsComeFromThePoolOnePerPlacedGroup) {
   auto* pools = engine::GameObject::Create("Pools")->AddComponent<ObjectPoolManager>();
-  pools->uiPoolInfo.push_back({UIPoolObjectType::UI_IG_UNIT_CARD,
-                               {"card", [] { return Ui("Card"); }}, 2, false});
+  pools->uiPoolInfo.push_back(
+      {UIPoolObjectType::UI_IG_UNIT_CARD, {"card", [] { return Ui("Card"); }}, 2, false});
   pools->CreatePools();
   ui->trIGCard = Ui("Cards", ui->transform())->transform();
   UnitCardData legion;
