@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "content/screens/popup_layer.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -48,6 +49,10 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
   fo.hud = options.hud;
   fo.startSequence = false;  // the simulator readies the first wave itself
   field_ = BuildBattlefield(fo);
+  if (options.popups) {
+    content::RegisterPopupResources();
+    content::BuildPopupLayer(root->transform());
+  }
 }
 
 BattleSim::~BattleSim() {

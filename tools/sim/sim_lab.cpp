@@ -29,12 +29,13 @@ SimRunResult RunSimSeed(const ServerSpecData& spec, uint32_t seed, const SimLabO
   // The battle's log lines (sounds without clips, rewards without popups) are not the output.
   engine::Log::SetConsoleEnabled(false);
   {
+    std::unique_ptr<SimPlayer> player = MakeSimPlayer(options.player);
     BattleSim::Options o;
     o.seed = seed;
+    o.popups = player && player->UsesScreens();
     o.sessionSeconds = options.sessionMinutes * 60.0;
     o.awaySeconds = options.awayHours * 3600.0;
     BattleSim sim(spec, o);
-    std::unique_ptr<SimPlayer> player = MakeSimPlayer(options.player);
     sim.SetPlayer(player.get());
     BattleSim::StopAt stop;
     if (options.hours > 0.0)

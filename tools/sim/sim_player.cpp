@@ -19,20 +19,20 @@ const char* ToString(SimPurchase::Kind kind) {
   return "?";
 }
 
-bool SimPlayer::Buy(BattleSim& sim, SimPurchase p, const std::function<void()>& operation) {
+bool SimPlayer::Buy(BattleSim& sim, SimPurchase p, const std::function<bool()>& operation) {
   DataManager* dm = sim.data();
   p.at = engine::Time::time();
   p.wave = dm->Wave();
   p.coinsBefore = dm->Coin();
   p.jewelsBefore = dm->Jewel();
-  operation();
+  bool happened = operation();
   p.coinsAfter = dm->Coin();
   p.jewelsAfter = dm->Jewel();
   int64_t coins = p.coinsBefore > p.coinsAfter ? p.coinsBefore - p.coinsAfter : 0;
   int64_t jewels = p.jewelsBefore > p.jewelsAfter ? p.jewelsBefore - p.jewelsAfter : 0;
   sim.NoteSpent(coins, jewels);
-  purchases_.push_back(p);
-  return coins == p.price && jewels == p.jewelPrice;
+  if (happened) purchases_.push_back(p);
+  return happened && coins == p.price && jewels == p.jewelPrice;
 }
 
 namespace {

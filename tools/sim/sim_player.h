@@ -33,6 +33,8 @@ class SimPlayer {
  public:
   virtual ~SimPlayer() = default;
   virtual std::string Name() const = 0;
+  // Whether it plays through the popups (the legion screen, the shop): the run then builds them.
+  virtual bool UsesScreens() const { return false; }
   // After every frame of the run.
   virtual void OnFrame(BattleSim& sim) { (void)sim; }
   // Right after a wave was readied (the level-up cards of the new wave are out).
@@ -41,10 +43,11 @@ class SimPlayer {
   const std::vector<SimPurchase>& purchases() const { return purchases_; }
 
  protected:
-  // Runs one of the game's operations and writes down what it took: the coins and jewels are
-  // read before and after, the difference is told to the run. Answers whether the operation
-  // took the asked price (the game may refuse; nothing is then counted as spent).
-  bool Buy(BattleSim& sim, SimPurchase p, const std::function<void()>& operation);
+  // Runs one of the game's operations, which answers whether it happened, and writes down what
+  // it took: the coins and jewels are read before and after and the difference is told to the
+  // run. The purchase is listed only when it happened. Answers whether it happened and took
+  // the asked price.
+  bool Buy(BattleSim& sim, SimPurchase p, const std::function<bool()>& operation);
 
  private:
   std::vector<SimPurchase> purchases_;

@@ -27,6 +27,19 @@ ServerSpecData DefaultSpec() {
   return std::move(report.data);
 }
 
+// The default balance made generous, so a short run sees every kind of legion purchase: plenty
+// of starting coins, thirty cards in the chest of every tenth wave, one card recruits a group and
+// two raise it a star.
+ServerSpecData GenerousSpec() {
+  ServerSpecData spec = DefaultSpec();
+  spec.Common.front().init_coin = 60000.0f;
+  for (UnitStatMetaData& row : spec.UnitStat)
+    if (row.star <= 2) row.need_count = row.star;
+  for (CardChestMetaData& row : spec.Chest)
+    if (row.box_type == 1 && row.currency_type == static_cast<int>(eCurrencyType::Unit)) row.appear_count = 30;
+  return spec;
+}
+
 struct LabOutput {
   int status = 0;
   std::string out, err, csv;
@@ -196,14 +209,20 @@ TEST(SimLabTest, AnIdlePlayerChangesNothing) {
 // affordable and took exactly its price, and the legion the last save carried is the starting
 // legion with the purchases applied.
 TEST(SimLabTest, TheGreedyPlayerBuysOnlyWhatItCanAffordAndTheSavesCarryIt) {
-  ServerSpecData spec = DefaultSpec();
+  ServerSpecData spec = GenerousSpec();
   std::vector<InitUnitMetaData> start = spec.InitUnit;
-  BattleSim sim(std::move(spec), BattleSim::Options{11});
+  BattleSim::Options options{11};
+  options.popups = true;
+  BattleSim sim(std::move(spec), options);
   std::unique_ptr<SimPlayer> greedy = MakeSimPlayer("greedy");
   sim.SetPlayer(greedy.get());
-  std::vector<SimWave> waves = sim.PlayWaves(15);
+  std::vector<SimWave> waves = sim.PlayWaves(13);
   const std::vector<SimPurchase>& bought = greedy->purchases();
-  ASSERT_FALSE(bought.empty());
+  std::map<SimPurchase::Kind, int> kinds;
+  for (const SimPurchase& p : bought) ++kinds[p.kind];
+  for (SimPurchase::Kind k : {SimPurchase::Kind::LevelUp, SimPurchase::Kind::Recruit, SimPurchase::Kind::Place,
+                              SimPurchase::Kind::StarUp})
+    EXPECT_GT(kinds[k], 0) << ToString(k);
 
   std::map<std::pair<int, int>, UnitCardStatData> expected;
   for (const InitUnitMetaData& row : start)
