@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 constexpr size_t kScaledBudget = 8u << 20;  // pixels kept in resampled copies
+constexpr size_t kHistoryLimit = 1u << 14;  // remembered pictures and sizes, then forgotten
 
 inline uint32_t Pack8(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return r | (g << 8) | (b << 16) | (a << 24);
@@ -180,6 +181,11 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 }  // namespace
 
 void SoftwareBlitter::SetTarget(uint32_t* pixels, int width, int height, int pitchPixels) {
+  ++frame_;
+  if (sourceSince_.size() > kHistoryLimit || sizeLast_.size() > kHistoryLimit) {
+    sourceSince_.clear();
+    sizeLast_.clear();
+  }
   target_ = pixels;
   width_ = width;
   height_ = height;
@@ -230,12 +236,55 @@ bool SoftwareBlitter::HasVectorBlend() { return kVectorBuild; }
 void SoftwareBlitter::SetVectorBlend(bool on) { g_vectorBlend = on && HasVectorBlend(); }
 bool SoftwareBlitter::VectorBlend() { return g_vectorBlend; }
 
-const std::vector<uint32_t>* SoftwareBlitter::ScaledCopy(const Texture& t, PixelRect src, int w, int h) {
-  uint64_t key = Mix(Mix(Mix(Mix(Mix(Mix(Mix(t.id(), t.version()), src.x), src.y), src.w), src.h), w), h);
-  if (auto it = scaled_.find(key); it != scaled_.end()) {
-    scaledOrder_.splice(scaledOrder_.begin(), scaledOrder_, it->second);
-    return &it->second->pixels;
+const std::vector<uint32_t>* SoftwareBlitter::FindScaled(uint64_t key) {
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) return nullptr;
+  scaledOrder_.splice(scaledOrder_.begin(), scaledOrder_, it->second);
+  return &it->second->pixels;
+}
+
+// A picture seen before this frame, now at a size it was not drawn at in the last frame, is
+// changing size. A picture new this frame (a fresh screen, a screenshot's only frame) is
+// resampled at once, so still pictures look their best from the first frame.
+bool SoftwareBlitter::Resizing(uint64_t sourceKey, uint64_t sizeKey) {
+  auto since = sourceSince_.try_emplace(sourceKey, frame_).first;
+  auto [last, firstAtSize] = sizeLast_.try_emplace(sizeKey, frame_);
+  const bool steady = !firstAtSize && last->second + 1 >= frame_;
+  last->second = frame_;
+  return since->second < frame_ && !steady;
+}
+
+// Nearest-pixel sampling of the visible part, one row gathered at a time and blended like any
+// other row.
+void SoftwareBlitter::BlitSampled(const Texture& t, PixelRect src, PixelRect dst, PixelRect r,
+                                  bool flipX, bool flipY, Color tint) {
+  TintRgba tintRgba{tint.R8(), tint.G8(), tint.B8(), tint.A8()};
+  if (tintRgba.a == 0) return;
+  const std::vector<uint32_t>& in = t.pixels();
+  const int tw = t.width();
+  columns_.resize(static_cast<size_t>(r.w));
+  row_.resize(static_cast<size_t>(r.w));
+  for (int x = 0; x < r.w; ++x) {
+    int dx = r.x + x - dst.x;
+    if (flipX) dx = dst.w - 1 - dx;
+    columns_[static_cast<size_t>(x)] =
+        src.x + static_cast<int>((int64_t{dx} * 2 + 1) * src.w / (2 * int64_t{dst.w}));
   }
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    int dy = y - dst.y;
+    if (flipY) dy = dst.h - 1 - dy;
+    const int sy = src.y + static_cast<int>((int64_t{dy} * 2 + 1) * src.h / (2 * int64_t{dst.h}));
+    const uint32_t* srow = in.data() + static_cast<size_t>(sy) * tw;
+    for (int x = 0; x < r.w; ++x) row_[static_cast<size_t>(x)] = srow[columns_[static_cast<size_t>(x)]];
+    BlendRow<Source::Forward>(target_ + static_cast<size_t>(y) * pitch_ + r.x, row_.data(), r.w,
+                              tintRgba);
+  }
+}
+
+const std::vector<uint32_t>* SoftwareBlitter::ScaledCopy(const Texture& t, PixelRect src, int w, int h) {
+  // The same key as Blit's size key.
+  uint64_t key = Mix(Mix(Mix(Mix(Mix(Mix(Mix(t.id(), t.version()), src.x), src.y), src.w), src.h), w), h);
+  if (const std::vector<uint32_t>* cached = FindScaled(key)) return cached;
   Scaled s;
   s.key = key;
   s.pixels.resize(static_cast<size_t>(w) * h);
@@ -314,6 +363,12 @@ void SoftwareBlitter::Blit(const Texture& t, PixelRect src, PixelRect dst, bool 
   } else {
     // Huge targets are not worth caching; the on-screen part is what matters.
     if (static_cast<size_t>(dst.w) * dst.h > kScaledBudget / 2) return;
+    const uint64_t sourceKey = Mix(Mix(Mix(Mix(Mix(t.id(), t.version()), src.x), src.y), src.w), src.h);
+    const uint64_t sizeKey = Mix(Mix(sourceKey, dst.w), dst.h);
+    if (Resizing(sourceKey, sizeKey) && !FindScaled(sizeKey)) {
+      BlitSampled(t, src, dst, r, flipX, flipY, tint);
+      return;
+    }
     const std::vector<uint32_t>* s = ScaledCopy(t, src, dst.w, dst.h);
     pixels = s->data();
     stride = dst.w;

@@ -151,4 +151,30 @@ TEST(SoftwareBlitterTest, ClearFillsEveryRowAndLeavesThePitchGap) {
     for (int x = 0; x < 7; ++x) EXPECT_EQ(target[static_cast<size_t>(y) * 7 + x], x < 5 ? 0xff0000ffu : 0x11111111u);
 }
 
+// A 4 x 4 picture, red on the left half and blue on the right, drawn scaled onto a black
+// target: growing from frame to frame (a popup swelling open) it is drawn every frame, and it
+// looks the same drawn at one size, at a changing one, mirrored, and once its size has settled.
+TEST(SoftwareBlitterTest, APictureChangingSizeIsDrawnEveryFrame) {
+  constexpr int kSize = 64;
+  auto tex = Texture::Create(4, 4, Color::red());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 2; x < 4; ++x) tex->SetPixel(x, y, Color::blue());
+  std::vector<uint32_t> target(kSize * kSize);
+  SoftwareBlitter blit;
+  auto at = [&](int x, int y) { return Texture::Unpack(target[static_cast<size_t>(y) * kSize + x]); };
+  struct Step {
+    int size;
+    bool flip;
+  };
+  for (Step s : {Step{32, false}, Step{36, false}, Step{40, true}, Step{40, false}, Step{40, false}}) {
+    SCOPED_TRACE(s.size);
+    blit.SetTarget(target.data(), kSize, kSize, kSize);
+    blit.Clear(Color::black());
+    blit.Blit(*tex, {0, 0, 4, 4}, {0, 0, s.size, s.size}, s.flip, false, Color::white());
+    EXPECT_EQ(at(2, 2), s.flip ? Color::blue() : Color::red());
+    EXPECT_EQ(at(s.size - 3, s.size - 3), s.flip ? Color::red() : Color::blue());
+    EXPECT_EQ(at(s.size + 1, 2), Color::black());  // nothing past its edge
+  }
+}
+
 }  // namespace
