@@ -8,6 +8,7 @@
 #include "content/battle/unit_portrait.h"
 #include "content/battle/unit_template.h"
 #include "content/screens/legion_templates.h"
+#include "content/screens/popup_layer.h"
 #include "game/battle/object_pool_manager.h"
 
 void ConfigureBattlePools(ObjectPoolManager& m, float sizeScale) {
@@ -36,4 +37,5 @@ void ConfigureBattlePools(ObjectPoolManager& m, float sizeScale) {
     m.uiPoolInfo.push_back({static_cast<UIPoolObjectType>(t),
                             UIUnitFigureTemplate(static_cast<eUnitType>(t)),
                             n(BattlePoolSizes::UI_FIGURES_PER_TYPE), false});
+  content::ConfigureScreenPools(m, sizeScale);
 }

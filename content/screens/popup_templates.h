@@ -18,6 +18,11 @@ inline constexpr int kNoticeOrder = 500;       // the notice toast, above everyt
 engine::Template PopupCommonTemplate();
 engine::Template MessagePopTemplate();
 engine::Template LoadingPopTemplate();
+engine::Template PopupShopTemplate();
+engine::Template PopupRewardTemplate();
+engine::Template PopupTimeRewardTemplate();
+// One reward of the reward list, kept in the interface pool.
+engine::Template RewardItemTemplate();
 // The notice toast with its AlertNotice, under `parent`.
 engine::GameObject* BuildAlertNotice(engine::Transform* parent);
 

@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -130,6 +132,121 @@ std::shared_ptr<engine::Sprite> Rays(int size) {
     }
     p.FillCircle(c, s * 0.22f, Color::FromHex(0xFFF3C4, 0.35f));
     p.FillCircle(c, s * 0.12f, Color::FromHex(0xFFFFFF, 0.35f));
+    return Finish(p, key);
+  });
+}
+
+namespace {
+
+// One coin seen from above at a slant: the rim below, the face on top.
+void PaintCoin(Painter& p, Vector2 c, float r) {
+  p.FillEllipse({c.x, c.y + r * 0.16f}, {r, r * 0.55f}, Color::FromHex(0xB8731F));
+  p.FillEllipse(c, {r, r * 0.55f}, Color::FromHex(0xFFD24A));
+  p.FillEllipse({c.x, c.y}, {r * 0.72f, r * 0.38f}, Color::FromHex(0xF2B533));
+  p.FillEllipse({c.x - r * 0.25f, c.y - r * 0.12f}, {r * 0.25f, r * 0.1f}, Color(1, 1, 1, 0.5f));
+}
+
+void PaintGem(Painter& p, Vector2 c, float s, Color body, Color top) {
+  std::vector<Vector2> gem = {{c.x - s * 0.22f, c.y - s * 0.32f},
+                              {c.x + s * 0.22f, c.y - s * 0.32f},
+                              {c.x + s * 0.44f, c.y - s * 0.1f},
+                              {c.x, c.y + s * 0.42f},
+                              {c.x - s * 0.44f, c.y - s * 0.1f}};
+  p.FillPolygon(gem, body);
+  std::vector<Vector2> crown = {gem[0], gem[1], gem[2], gem[4]};
+  p.FillPolygon(crown, top);
+  std::vector<Vector2> shine = {{c.x - s * 0.2f, c.y - s * 0.28f},
+                                {c.x - s * 0.05f, c.y - s * 0.28f},
+                                {c.x - s * 0.14f, c.y - s * 0.14f},
+                                {c.x - s * 0.3f, c.y - s * 0.14f}};
+  p.FillPolygon(shine, Color(1, 1, 1, 0.7f));
+  p.StrokePolygon(gem, std::max(1.0f, s * 0.03f), Color::FromHex(0x0E3F86));
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> CoinPile(int level, int size) {
+  std::string key = fmt::format("screens:coinpile:{}:{}", level, size);
+  return engine::ProceduralArt::Get(key, [&] {
+    float s = static_cast<float>(size);
+    Painter p(size, size);
+    float r = s * 0.2f;
+    // Stacks as (x offset, coins), back to front.
+    std::vector<std::pair<float, int>> stacks;
+    if (level <= 1)
+      stacks = {{0.0f, 3}};
+    else if (level == 2)
+      stacks = {{-0.18f, 3}, {0.18f, 5}};
+    else
+      stacks = {{-0.26f, 4}, {0.26f, 5}, {0.0f, 7}};
+    for (const auto& [dx, coins] : stacks) {
+      float x = s * (0.5f + dx);
+      float base = s * (dx == 0.0f && stacks.size() == 3 ? 0.84f : 0.78f);
+      for (int i = 0; i < coins; ++i) PaintCoin(p, {x, base - i * r * 0.36f}, r);
+    }
+    PaintCoin(p, {s * 0.78f, s * 0.86f}, r * 0.8f);
+    return Finish(p, key);
+  });
+}
+
+std::shared_ptr<engine::Sprite> JewelPile(int size) {
+  std::string key = fmt::format("screens:jewelpile:{}", size);
+  return engine::ProceduralArt::Get(key, [&] {
+    float s = static_cast<float>(size);
+    Painter p(size, size);
+    PaintGem(p, {s * 0.3f, s * 0.62f}, s * 0.46f, Color::FromHex(0x1E6FD9),
+             Color::FromHex(0x7CC4FA));
+    PaintGem(p, {s * 0.72f, s * 0.64f}, s * 0.42f, Color::FromHex(0x8A3FD9),
+             Color::FromHex(0xC89CFA));
+    PaintGem(p, {s * 0.5f, s * 0.44f}, s * 0.56f, Color::FromHex(0x1E6FD9),
+             Color::FromHex(0x7CC4FA));
+    return Finish(p, key);
+  });
+}
+
+std::shared_ptr<engine::Sprite> VideoIcon(int size) {
+  std::string key = fmt::format("screens:video:{}", size);
+  return engine::ProceduralArt::Get(key, [&] {
+    float s = static_cast<float>(size);
+    Painter p(size, size);
+    Rect screen(s * 0.06f, s * 0.18f, s * 0.88f, s * 0.64f);
+    p.FillRoundedRect(screen, s * 0.14f, Color::white());
+    std::vector<Vector2> play = {
+        {s * 0.42f, s * 0.33f}, {s * 0.66f, s * 0.5f}, {s * 0.42f, s * 0.67f}};
+    p.FillPolygon(play, Color::FromHex(0x2F9A47));
+    return Finish(p, key);
+  });
+}
+
+std::shared_ptr<engine::Sprite> Clock(int size) {
+  std::string key = fmt::format("screens:clock:{}", size);
+  return engine::ProceduralArt::Get(key, [&] {
+    float s = static_cast<float>(size);
+    Painter p(size, size);
+    Vector2 c{s / 2, s / 2};
+    p.FillCircle(c, s * 0.46f, Color::FromHex(0xF4F6FB));
+    p.StrokeCircle(c, s * 0.46f, s * 0.07f, Color::FromHex(0xFFD36A));
+    for (int i = 0; i < 12; ++i)
+      p.FillCircle(OnCircle(c, s * 0.33f, i * 30.0f), s * 0.025f, Color::FromHex(0x56607E));
+    p.Line(c, OnCircle(c, s * 0.22f, -60.0f), s * 0.06f, Color::FromHex(0x1A2444));
+    p.Line(c, OnCircle(c, s * 0.3f, 90.0f), s * 0.045f, Color::FromHex(0x1A2444));
+    p.FillCircle(c, s * 0.05f, Color::FromHex(0xD9423A));
+    return Finish(p, key);
+  });
+}
+
+std::shared_ptr<engine::Sprite> CardBack(int width, int height) {
+  std::string key = fmt::format("screens:cardback:{}x{}", width, height);
+  return engine::ProceduralArt::Get(key, [&] {
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    Painter p(width, height);
+    Rect card(w * 0.04f, h * 0.03f, w * 0.92f, h * 0.94f);
+    p.FillRoundedRect(card, w * 0.1f, Color::FromHex(0x3F7BE8));
+    p.ShadeLinearGradient(card, Color(1, 1, 1, 0.25f), Color(0, 0, 0.2f, 0.35f));
+    p.StrokeRoundedRect(card, w * 0.1f, w * 0.05f, Color::FromHex(0xFFD36A));
+    Rect inner(w * 0.16f, h * 0.12f, w * 0.68f, h * 0.76f);
+    p.StrokeRoundedRect(inner, w * 0.06f, w * 0.02f, Color(1, 1, 1, 0.45f));
+    p.FillStar({w / 2, h * 0.52f}, w * 0.26f, w * 0.11f, 5, Color::FromHex(0xFFD867));
     return Finish(p, key);
   });
 }

@@ -108,12 +108,16 @@ Window MakeWindow(engine::Transform* parent, Vector2 size, const std::string& ti
                   bool withRibbon) {
   Window w;
   w.rect = Node("Window", parent, kCenter, {0, 0}, size);
+  // The shadow's and the inset line's middles lie under the frame or are empty: only their
+  // edges are drawn.
   Picture("Shadow", w.rect, kStretch, {0, -14.0f}, {24.0f, 24.0f},
-          engine::ProceduralArt::RoundedPanel(44, Color::white()), Color(0, 0, 0, 0.38f));
+          engine::ProceduralArt::RoundedPanel(44, Color::white()), Color(0, 0, 0, 0.38f))
+      ->SetFillCenter(false);
   Panel("Frame", w.rect, kStretch, {0, 0}, {0, 0}, palette::kNavyTop, palette::kNavyBottom,
         palette::kGold, 40, 6);
   Picture("Inset", w.rect, kStretch, {0, 0}, {-28.0f, -28.0f},
-          engine::ProceduralArt::RoundedPanel(30, Color::clear(), Color(1, 1, 1, 0.12f), 3));
+          engine::ProceduralArt::RoundedPanel(30, Color::clear(), Color(1, 1, 1, 0.12f), 3))
+      ->SetFillCenter(false);
   if (withRibbon) {
     engine::Image* ribbon =
         Picture("Ribbon", w.rect, kTop, {0, 8.0f}, {720.0f, 132.0f}, art::Ribbon());
