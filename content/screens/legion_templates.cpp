@@ -100,6 +100,9 @@ GameObject* BuildUnitCard() {
   holder->SetLocalScale({UNIT_CARD_PORTRAIT_SCALE, UNIT_CARD_PORTRAIT_SCALE, 1.0f});
   card->imageProfile = Picture("Profile", holder, kCenter, {0, 0}, {256.0f, 256.0f}, nullptr);
 
+  card->textName =
+      Label("Name", r, kBottom, {0, 30.0f}, {144.0f, 40.0f}, "", {28, palette::kGoldText});
+
   // A unit not owned yet: its shadow behind a lock.
   RectTransform* lock = Node("Lock", r, kStretch, {0, 0}, {0, 0});
   card->goLock = lock->gameObject();

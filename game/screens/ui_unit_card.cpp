@@ -72,6 +72,13 @@ void UIUnitCard::UpdateState() {
   SetActive(goStarInfo, type == eUIUnitCardType::Detail);
   SetActive(goCardSlider, type == eUIUnitCardType::Detail || type == eUIUnitCardType::Recruit);
   SetActive(goNoti, CanShowNoti());
+  if (textName) {
+    bool listed = type == eUIUnitCardType::Default;
+    SetActive(textName->gameObject(), listed);
+    SpecDataManager* spec = SpecDataManager::Instance();
+    const UnitMetaData* row = spec && listed ? spec->GetUnitMetaData(unitID) : nullptr;
+    textName->SetText(row ? std::string(row->name) : std::string());
+  }
   if (!hasData_) return;
   UpdateStar();
   UpdateCardCount();

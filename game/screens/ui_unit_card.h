@@ -42,6 +42,7 @@ class UIUnitCard : public engine::Behaviour,
   engine::UIEvent<> ClickLockEvent;
 
   engine::Text* textCardCount = nullptr;
+  engine::Text* textName = nullptr;  // the unit's name, on unit-list cards only (optional)
   engine::Image* imageProfile = nullptr;
   engine::Image* imageProfileLock = nullptr;
   engine::GameObject* goDefault = nullptr;
