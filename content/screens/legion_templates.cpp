@@ -101,7 +101,11 @@ GameObject* BuildUnitCard() {
   card->imageProfile = Picture("Profile", holder, kCenter, {0, 0}, {256.0f, 256.0f}, nullptr);
 
   card->textName =
-      Label("Name", r, kBottom, {0, 30.0f}, {144.0f, 40.0f}, "", {28, palette::kGoldText});
+      Label("Name", r, kBottom, {0, 30.0f}, {140.0f, 40.0f}, "", {28, palette::kGoldText});
+  card->textName->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+  card->textName->SetResizeTextForBestFit(true);
+  card->textName->SetResizeTextMinSize(16);
+  card->textName->SetResizeTextMaxSize(28);
 
   // A unit not owned yet: its shadow behind a lock.
   RectTransform* lock = Node("Lock", r, kStretch, {0, 0}, {0, 0});
@@ -290,8 +294,13 @@ GameObject* BuildPopupLegion() {
   UEButton* back = Button("Back", detail, {{0.0f, 0.5f}, {0.0f, 0.5f}}, {130.0f, 0},
                           {200.0f, 96.0f}, "뒤로", kCancelButton);
   back->onClick().AddListener([popup] { popup->OnClickBackCardList(); });
-  popup->textDetailTitle = Label("UnitName", detail, {{0.0f, 0.5f}, {0.0f, 0.5f}}, {380.0f, 0},
-                                 {260.0f, 70.0f}, "", {46, palette::kGoldText});
+  popup->textDetailTitle = Label("UnitName", detail, {{0.0f, 0.5f}, {0.0f, 0.5f}}, {395.0f, 0},
+                                 {270.0f, 70.0f}, "", {46, palette::kGoldText});
+  // Long names shrink to the space between the back button and the cards.
+  popup->textDetailTitle->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+  popup->textDetailTitle->SetResizeTextForBestFit(true);
+  popup->textDetailTitle->SetResizeTextMinSize(24);
+  popup->textDetailTitle->SetResizeTextMaxSize(46);
   RectTransform* groupRow =
       Node("Cards", detail, kCenter, {200.0f, 0}, {1100.0f, UNIT_CARD_HEIGHT});
   groupRow->gameObject()->AddComponent<ButtonRow>()->spacing = 30.0f;
