@@ -11,10 +11,7 @@ std::map<int, NotifyNotification*>& Shown() {
   return shown;
 }
 
-bool Ready() {
-  static const bool ready = notify_init("Velmora") != FALSE;
-  return ready;
-}
+bool Ready() { return notify_is_initted() || notify_init("Velmora"); }
 
 std::string TakeMessage(GError* error) {
   std::string text = error && error->message ? error->message : "no reason given";
