@@ -6,6 +6,8 @@
 #include <string>
 
 #include "client/game_program.h"
+#include "client/notifications_command.h"
+#include "engine/core/settings.h"
 #include "tools/balance/balance_command.h"
 #include "tools/sim/battle_sim.h"
 #include "tools/sim/sim_lab.h"
@@ -64,9 +66,17 @@ int main(int argc, char** argv) {
                       ->check(CLI::PositiveNumber);
   sim->add_option("--away", lab.awayHours, "Hours away between sessions (the time reward)")->check(CLI::NonNegativeNumber);
 
+  auto* notifications = app.add_subcommand(
+      "notifications", "List the notifications the game has scheduled on this device (--data-dir)");
+  notifications->add_option("--data-dir", game.dataDir, "The installation's folder");
+
   CLI11_PARSE(app, argc, argv);
 
   if (validate->parsed()) return RunBalanceValidate(file, std::cout, std::cerr);
+  if (notifications->parsed()) {
+    if (!game.dataDir.empty()) engine::Settings::SetDataDir(game.dataDir);
+    return RunNotificationsList(std::cout);
+  }
   if (sim->parsed()) {
     if (!screenshot.empty()) return RunSimScreenshot(shotAt, seed, spec, screenshot, std::cout, std::cerr);
     bool labRun = hours->count() || seedRange->count() || band->count() || chart->count() || csv->count() ||

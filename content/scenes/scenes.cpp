@@ -29,6 +29,10 @@
 #include "game/online/client/local_time_check_manager.h"
 #include "game/online/client/network_manager.h"
 #include "game/online/client/time_manager.h"
+#include "game/online/services/analytics_manager.h"
+#include "game/online/services/game_social_manager.h"
+#include "game/online/services/local_notification_manager.h"
+#include "game/online/services/push_service_manager.h"
 #include "game/screens/sound_manager.h"
 
 namespace content {
@@ -106,6 +110,10 @@ void BuildMainScene() {
   root->AddComponent<NetworkManager>();
   root->AddComponent<TimeManager>();
   root->AddComponent<LocalTimeCheckManager>();
+  root->AddComponent<LocalNotificationManager>();
+  root->AddComponent<GameSocialManager>();
+  root->AddComponent<AnalyticsManager>();
+  root->AddComponent<PushServiceManager>();
   root->AddComponent<GameData>();
   RegisterUnitProfiles(*root->AddComponent<ResManager>());
   ConfigureBattlePools(*root->AddComponent<ObjectPoolManager>());

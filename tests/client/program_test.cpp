@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/local_time.h"
+#include "engine/core/settings.h"
 #include "engine/json/json.h"
+#include "engine/services/local_notifications.h"
 #include "engine/render/texture.h"
 #include "game/data/records/time_data.h"
 #include "game/data/records/unit_card_data.h"
@@ -21,6 +25,7 @@
 #include "tests/server/support/server_process.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/recording_server.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -203,6 +208,45 @@ TEST_F(ProgramTest, AHeadlessRunThatNobodyCanAnswerStopsInsteadOfWaiting) {
     EXPECT_EQ(r.exit, 2);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+}
+
+TEST_F(ProgramTest, InTheBackgroundTheScheduleIsListedAndTheNextRunStartsItAfresh) {
+  velmora::test::ScopedTimeZone zone("KST-9");  // the game's and the listing's local time
+  const std::string player = Path("player");
+  ProgramRun away = Velmora("--headless --data-dir " + Quote(player) + " --script " +
+                            Quote(Script("away.script", "wait 3\nbackground\nquit\n")));
+  ASSERT_EQ(away.exit, 0) << away.err;
+  ProgramRun list = Velmora("notifications --data-dir " + Quote(player));
+  ASSERT_EQ(list.exit, 0) << list.err;
+
+  engine::Settings::SetDataDir(player);
+  auto scheduled = engine::LocalNotifications::Scheduled();
+  ASSERT_FALSE(scheduled.empty());
+  EXPECT_NE(list.out.find(std::to_string(scheduled.size()) + " scheduled"), std::string::npos) << list.out;
+  int offline = 0;
+  for (const auto& n : scheduled) {
+    std::string line = fmt::format("{:<19}  {:<12}  {} / {}", engine::FormatLocalTime(n.fireTimeMillis),
+                                   n.channel, n.title, n.text);
+    EXPECT_NE(list.out.find(line), std::string::npos) << line << "\n" << list.out;
+    if (n.channel == "TIME_REWARD") ++offline;
+  }
+  EXPECT_EQ(offline, 1) << "the offline reward is always among them";
+
+  // The next run cancels that set when it starts and when it comes back; quitting sends the
+  // game to the background once more, which leaves a fresh set, not one added to the old.
+  ProgramRun back = Velmora("--headless --data-dir " + Quote(player) + " --script " +
+                            Quote(Script("back.script", "wait 3\nbackground\nforeground\nquit\n")));
+  ASSERT_EQ(back.exit, 0) << back.err;
+  auto fresh = engine::LocalNotifications::Scheduled();
+  EXPECT_EQ(fresh.size(), scheduled.size());
+  int lastOfFirstRun = 0;
+  for (const auto& n : scheduled) lastOfFirstRun = std::max(lastOfFirstRun, n.id);
+  for (const auto& n : fresh) EXPECT_GT(n.id, lastOfFirstRun) << n.title;
+  // Each start and each return was reported to the analytics.
+  std::string analytics = ReadFile(player + "/analytics.jsonl");
+  size_t activations = 0;
+  for (size_t at = 0; (at = analytics.find("\"type\":\"activate\"", at)) != std::string::npos; ++at) ++activations;
+  EXPECT_EQ(activations, 3u) << analytics;
 }
 
 }  // namespace

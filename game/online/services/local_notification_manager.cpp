@@ -17,6 +17,11 @@ constexpr int kHighImportance = 4;
 int64_t SecondsUntil(int64_t fromMillis, int64_t toSeconds) {
   return (toSeconds * 1000 - fromMillis) / 1000;
 }
+
+// `millis` cut down to its whole second.
+int64_t WholeSecondMillis(int64_t millis) {
+  return millis - ((millis % 1000) + 1000) % 1000;
+}
 }  // namespace
 
 void LocalNotificationManager::Awake() {
@@ -56,6 +61,9 @@ bool LocalNotificationManager::Send(const char* channel, const char* title, cons
 
 bool LocalNotificationManager::SendDaily(int hour, const char* channel, const char* title,
                                          const char* text, int64_t nowMillis) {
+  // Counted from the current whole second, so a reminder fires on the hour itself rather than
+  // the fraction of a second before it.
+  nowMillis = WholeSecondMillis(nowMillis);
   const engine::LocalDateTime now = engine::ToLocalDateTime(nowMillis / 1000);
   engine::LocalDateTime target{now.year, now.month, now.day, hour, 0, 0};
   int offset = 0;

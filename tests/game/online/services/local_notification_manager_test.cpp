@@ -80,6 +80,8 @@ TEST_F(LocalNotificationManagerTest, LunchAndDinnerFollowTheClockAndStopAtTheThi
   const Case cases[] = {
       {"11:00 on the 10th", LocalMillis(2026, 3, 10, 11), Days(3, {10, 11, 12}, 12), Days(3, {10, 11, 12}, 19)},
       {"12:00:00 on the 10th", LocalMillis(2026, 3, 10, 12), Days(3, {11, 12, 13}, 12), Days(3, {10, 11, 12}, 19)},
+      {"12:00:00.4 on the 10th", LocalMillis(2026, 3, 10, 12, 0, 0, 400), Days(3, {11, 12, 13}, 12), Days(3, {10, 11, 12}, 19)},
+      {"11:59:59.6 on the 10th", LocalMillis(2026, 3, 10, 11, 59, 59, 600), Days(3, {10, 11, 12}, 12), Days(3, {10, 11, 12}, 19)},
       {"19:30 on the 10th", LocalMillis(2026, 3, 10, 19, 30), Days(3, {11, 12, 13}, 12), Days(3, {11, 12, 13}, 19)},
       {"29th of a 31-day month, morning", LocalMillis(2026, 3, 29, 9), Days(3, {29, 30}, 12), Days(3, {29, 30}, 19)},
       {"29th of a 31-day month, afternoon", LocalMillis(2026, 3, 29, 13), Days(3, {30}, 12), Days(3, {29, 30}, 19)},
@@ -138,14 +140,15 @@ TEST_F(LocalNotificationManagerTest, EveryNotificationCarriesItsChannelTextsAndI
   EXPECT_EQ(texts["ADS_CHEST"],
             P("무료 랜덤박스 충전 완료", "상점에서 무료로 랜덤박스 보상을 받으시고 군단을 모으세요"));
 
-  // Fire times are now plus whole seconds: the half second of now stays in them.
+  // Fire times are now plus whole seconds; the reminders fall on the hour itself.
   std::map<std::string, int64_t> first;
   for (const auto& n : list)
     if (!first.count(n.channel)) first[n.channel] = n.fireTimeMillis;
   EXPECT_EQ(first["TIME_REWARD"], now + 10800 * 1000);
   EXPECT_EQ(first["ADS_JEWEL"], now + 600 * 1000);
   EXPECT_EQ(first["ADS_CHEST"], now) << "a lock with 0 seconds left fires at once";
-  EXPECT_EQ(first["LUNCH_TIME"], LocalMillis(2026, 3, 10, 11, 59, 59, 500));
+  EXPECT_EQ(first["LUNCH_TIME"], LocalMillis(2026, 3, 10, 12));
+  EXPECT_EQ(first["DINNER_TIME"], LocalMillis(2026, 3, 10, 19));
 
   std::vector<std::string> channels;
   for (const auto& c : LocalNotifications::Channels()) {
