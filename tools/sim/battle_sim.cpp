@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
+#include "engine/services/ad_service.h"
 #include "engine/render/game_window.h"
 #include "game/app/game_util.h"
 #include "game/battle/battle_controller.h"
@@ -19,6 +20,7 @@
 #include "game/data/data_manager.h"
 #include "game/data/spec/balance_validator.h"
 #include "game/data/spec_data_manager.h"
+#include "game/online/services/ad_mediation_manager.h"
 #include "game/screens/sound_manager.h"
 #include "tools/sim/sim_player.h"
 #include "tools/sim/sim_saves.h"
@@ -52,11 +54,14 @@ BattleSim::BattleSim(ServerSpecData spec, Options options) : options_(options) {
   if (options.popups) {
     content::RegisterPopupResources();
     content::BuildPopupLayer(root->transform());
+    engine::AdService::Reset();
+    root->AddComponent<AdMediationManager>();
   }
 }
 
 BattleSim::~BattleSim() {
   engine::Application::Reset();
+  if (options_.popups) engine::AdService::Reset();
   DataManager::SetNowSource(nullptr);
 }
 

@@ -48,8 +48,8 @@ class BattleSim {
     float poolScale = 1.0f;
     // Build the main screen over the battle (its labels, banners and gauges take part).
     bool hud = true;
-    // Build the popups over the main screen (the legion screen, the shop), for players that
-    // use them.
+    // Build the popups over the main screen (the legion screen, the shop) and the advertising
+    // manager, for players that use them.
     bool popups = false;
     // Play in sessions: after this much game time (0: one endless session) the player closes
     // the game at the next readying and starts it again `awaySeconds` later on the game clock.

@@ -4,13 +4,18 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/services/ad_service.h"
 #include "game/battle/ig_unit_card.h"
 #include "game/data/data_manager.h"
 #include "game/data/spec_data_manager.h"
+#include "game/online/services/ad_mediation_manager.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/legion_stat_ui.h"
 #include "game/screens/popup_legion.h"
 #include "game/screens/popup_manager.h"
+#include "game/screens/popup_reward.h"
+#include "game/screens/popup_shop.h"
+#include "game/screens/popup_time_reward.h"
 #include "game/screens/ui_unit_card.h"
 #include "game/screens/ui_unit_grid.h"
 #include "tools/sim/battle_sim.h"
@@ -142,61 +147,123 @@ void GreedyPlayer::LevelUpOptions(const Team& team, std::vector<Option>& out) co
   }
 }
 
-void GreedyPlayer::LegionOptions(const Team& team, std::vector<Option>& out) {
+std::vector<GreedyPlayer::CardUse> GreedyPlayer::CardUses(const Team& team, int unitType) {
+  std::vector<CardUse> out;
   SpecDataManager* spec = SpecDataManager::Instance();
   UnitCardData* legion = Legion();
-  if (!spec || !legion || !PopupManager::Instance()) return;
-  for (const UnitCardTypeData& t : legion->listOwnUnit) {
-    const UnitMetaData* row = spec->GetUnitMetaData(t.type);
-    if (!row) continue;
-    // Star-ups of the groups it has.
-    for (const UnitCardStatData& g : t.list) {
-      int need = spec->GetUnitNeedCardCount(t.type, g.star + 1);
-      int64_t price = spec->GetUnitCoinCost(t.type, g.star + 1);
-      if (need <= 0 || price <= 0 || t.cardCount < need) continue;
-      TeamStrength::Part up = team.measure.Group(t.type, g.star + 1, g.level);
+  const UnitMetaData* row = spec ? spec->GetUnitMetaData(unitType) : nullptr;
+  if (!row || !legion) return out;
+  const UnitCardTypeData* t = legion->GetUnitType(unitType);
+  // Star-ups of the groups it has.
+  if (t)
+    for (const UnitCardStatData& g : t->list) {
+      CardUse u{SimPurchase::Kind::StarUp, g.index, g.star, spec->GetUnitNeedCardCount(unitType, g.star + 1),
+                spec->GetUnitCoinCost(unitType, g.star + 1), 0.0};
+      if (u.need <= 0 || u.price <= 0) continue;  // the top star: no button
+      TeamStrength::Part up = team.measure.Group(unitType, g.star + 1, g.level);
       auto at = std::find_if(team.groups.begin(), team.groups.end(),
-                             [&](const UnitCardStatData* p) { return p->type == t.type && p->index == g.index; });
+                             [&](const UnitCardStatData* p) { return p->type == unitType && p->index == g.index; });
       int replaced = -1;
       double after = at != team.groups.end()
                          ? TeamStrength::With(team.parts, static_cast<size_t>(at - team.groups.begin()), up)
                          : team.Adding(up, replaced);
+      u.gain = after - team.strength;
+      out.push_back(u);
+    }
+  // A recruit into the first free slot.
+  int slot = 1;
+  while (slot <= row->max_card_count && legion->GetUnitStatData(unitType, slot)) ++slot;
+  CardUse r{SimPurchase::Kind::Recruit, slot, 0, spec->GetUnitNeedCardCount(unitType, 1),
+            spec->GetUnitCoinCost(unitType, 1), 0.0};
+  if (slot <= row->max_card_count && r.need >= 0 && r.price > 0) {
+    int replaced = -1;
+    r.gain = team.Adding(team.measure.Group(unitType, 1, 1), replaced) - team.strength;
+    out.push_back(r);
+  }
+  return out;
+}
+
+void GreedyPlayer::LegionOptions(const Team& team, std::vector<Option>& out) {
+  UnitCardData* legion = Legion();
+  if (!legion || !PopupManager::Instance()) return;
+  for (const UnitCardTypeData& t : legion->listOwnUnit)
+    for (const CardUse& u : CardUses(team, t.type)) {
+      if (t.cardCount < u.need) continue;
       Option o;
-      o.record.kind = SimPurchase::Kind::StarUp;
+      o.record.kind = u.kind;
       o.record.unitType = t.type;
-      o.record.index = g.index;
-      o.record.price = price;
-      o.gain = after - team.strength;
-      int type = t.type, index = g.index;
-      int star = g.star;
-      o.operation = [this, type, index, star] {
-        PopupLegion* popup = ShowUnit(type);
-        if (!popup || !TapSlot(index) || !popup->statUI) return false;
-        popup->statUI->OnClickGrade();
-        const UnitCardStatData* g = Legion()->GetUnitStatData(type, index);
-        return g && g->star == star + 1;
-      };
+      o.record.index = u.index;
+      o.record.price = u.price;
+      o.gain = u.gain;
+      int type = t.type, index = u.index, star = u.star;
+      if (u.kind == SimPurchase::Kind::StarUp) {
+        o.operation = [this, type, index, star] {
+          PopupLegion* popup = ShowUnit(type);
+          if (!popup || !TapSlot(index) || !popup->statUI) return false;
+          popup->statUI->OnClickGrade();
+          const UnitCardStatData* g = Legion()->GetUnitStatData(type, index);
+          return g && g->star == star + 1;
+        };
+      } else {
+        o.operation = [this, type, index] {
+          PopupLegion* popup = ShowUnit(type);
+          if (!popup || !TapSlot(index) || !popup->statUI) return false;
+          popup->statUI->OnClickRecruit();
+          return Legion()->GetUnitStatData(type, index) != nullptr;
+        };
+      }
       out.push_back(std::move(o));
     }
-    // A recruit into the first free slot.
-    int slot = 1;
-    while (slot <= row->max_card_count && legion->GetUnitStatData(t.type, slot)) ++slot;
-    int need = spec->GetUnitNeedCardCount(t.type, 1);
-    int64_t price = spec->GetUnitCoinCost(t.type, 1);
-    if (slot > row->max_card_count || need < 0 || price <= 0 || t.cardCount < need) continue;
-    int replaced = -1;
+}
+
+double GreedyPlayer::CardValue(const Team& team, double coinRate) const {
+  double sum = 0.0;
+  int types = 0;
+  for (int t = static_cast<int>(eUnitType::Guard); t < static_cast<int>(eUnitType::Count); ++t, ++types) {
+    double best = 0.0;
+    for (const CardUse& u : CardUses(team, t)) {
+      double net = u.gain - static_cast<double>(u.price) * coinRate;
+      if (net > 0.0) best = std::max(best, net / std::max(1, u.need));
+    }
+    sum += best;
+  }
+  return types ? sum / types : 0.0;
+}
+
+void GreedyPlayer::ShopOptions(const Team& team, double coinRate, std::vector<Option>& out) {
+  SpecDataManager* spec = SpecDataManager::Instance();
+  if (!spec || !PopupManager::Instance()) return;
+  double card = -1.0;  // worked out once, when a chest is on offer
+  for (int product : {1, 2, 3, PopupShop::PRODUCT_CHEST, PopupShop::PRODUCT_SUPER_CHEST}) {
+    const ShopMetaData* first = spec->GetShopMetaData(product);
+    if (!first || first->price <= 0) continue;
+    double gain = 0.0;
+    for (const ShopMetaData* row : spec->GetShopMetaListData(product)) {
+      if (row->currency_type == static_cast<int>(eCurrencyType::Coin)) {
+        gain += row->currency_count * coinRate;
+      } else if (row->currency_type == static_cast<int>(eCurrencyType::Chest)) {
+        const CardChestMetaData* chest = spec->GetChestMetaData(row->box_type);
+        if (card < 0.0) card = CardValue(team, coinRate);
+        if (chest) gain += chest->appear_count * card;
+      }
+    }
     Option o;
-    o.record.kind = SimPurchase::Kind::Recruit;
-    o.record.unitType = t.type;
-    o.record.index = slot;
-    o.record.price = price;
-    o.gain = team.Adding(team.measure.Group(t.type, 1, 1), replaced) - team.strength;
-    int type = t.type;
-    o.operation = [this, type, slot] {
-      PopupLegion* popup = ShowUnit(type);
-      if (!popup || !TapSlot(slot) || !popup->statUI) return false;
-      popup->statUI->OnClickRecruit();
-      return Legion()->GetUnitStatData(type, slot) != nullptr;
+    o.record.kind = SimPurchase::Kind::Shop;
+    o.record.product = product;
+    o.record.jewelPrice = first->price;
+    o.gain = gain;
+    o.operation = [this, product, price = first->price] {
+      PopupShop* shop = OpenShop();
+      DataManager* dm = DataManager::Instance();
+      if (!shop || !dm) return false;
+      int64_t before = dm->Jewel();
+      if (product == PopupShop::PRODUCT_CHEST)
+        shop->OnClickChest();
+      else if (product == PopupShop::PRODUCT_SUPER_CHEST)
+        shop->OnClickSuperChest();
+      else
+        shop->OnClickCoin(product);
+      return before - dm->Jewel() == price;
     };
     out.push_back(std::move(o));
   }
@@ -246,10 +313,81 @@ bool GreedyPlayer::PlacementOption(const Team& team, Option& out) {
   return best > team.strength;
 }
 
+// --- the shop, the reward lists and the time reward ------------------------------------------
+
+PopupShop* GreedyPlayer::OpenShop() {
+  PopupShop* shop = PopupManager::GetPopup<PopupShop>();
+  if (shop && shop->IsShown()) return shop;
+  CloseLegion();
+  GameUI* ui = GameUI::Instance();
+  if (!ui || !PopupManager::Instance()) return nullptr;
+  ui->OnClickAdTest();
+  shop = PopupManager::GetPopup<PopupShop>();
+  if (!shop || !shop->IsShown()) return nullptr;
+  shopOpened_ = true;
+  return shop;
+}
+
+void GreedyPlayer::CloseShop() {
+  if (!shopOpened_) return;
+  shopOpened_ = false;
+  PopupShop* shop = PopupManager::GetPopup<PopupShop>();
+  if (shop && shop->IsShown()) shop->OnClickClose();
+}
+
+bool GreedyPlayer::Tend(BattleSim& sim) {
+  if (engine::Time::time() < busyUntil_ || engine::AdService::IsShowing()) return true;
+  if (PopupTimeReward* offer = PopupManager::GetPopup<PopupTimeReward>(); offer && offer->IsShown()) {
+    AdMediationManager* ads = AdMediationManager::Instance();
+    SimPurchase p;
+    p.kind = SimPurchase::Kind::TimeReward;
+    if (!timeRewardAdTried_ && ads && ads->IsRwdAdLoaded()) {
+      // Tripled by an advertisement; should it not pay, the plain reward next time.
+      timeRewardAdTried_ = true;
+      busyUntil_ = engine::Time::time() + engine::AdService::AdSeconds() + 1.0;
+      Buy(sim, p, [offer] {
+        offer->OnClickAds();
+        return true;
+      });
+      return true;
+    }
+    Buy(sim, p, [offer] {
+      offer->OnClickConfirm();
+      return true;
+    });
+  }
+  timeRewardAdTried_ = false;
+  if (PopupReward* list = PopupManager::GetPopup<PopupReward>(); list && list->IsShown()) list->OnClickClose();
+  return false;
+}
+
+bool GreedyPlayer::WatchAd(BattleSim& sim) {
+  DataManager* dm = sim.data();
+  AdMediationManager* ads = AdMediationManager::Instance();
+  if (!ads || !ads->IsRwdAdLoaded() || !PopupManager::Instance()) return false;
+  bool jewel = !dm->IsAdJewel();
+  if (!jewel && dm->IsAdChest()) return false;
+  SimPurchase p;
+  p.kind = jewel ? SimPurchase::Kind::AdJewel : SimPurchase::Kind::AdChest;
+  p.product = jewel ? PopupShop::PRODUCT_AD_JEWEL : 0;
+  busyUntil_ = engine::Time::time() + engine::AdService::AdSeconds() + 1.0;
+  return Buy(sim, p, [this, jewel] {
+    PopupShop* shop = OpenShop();
+    if (!shop) return false;
+    if (jewel)
+      shop->OnClickAdJewel();
+    else
+      shop->OnClickAdChest();
+    return true;
+  });
+}
+
 // --- a moment ---------------------------------------------------------------------------------
 
 void GreedyPlayer::Think(BattleSim& sim) {
   nextThink_ = engine::Time::time() + THINK_EVERY;
+  if (Tend(sim)) return;
+  if (WatchAd(sim)) return;
   DataManager* dm = sim.data();
   for (int step = 0; step < MAX_PER_MOMENT; ++step) {
     Team team = PlacedTeam();
@@ -258,22 +396,36 @@ void GreedyPlayer::Think(BattleSim& sim) {
       if (Buy(sim, place.record, place.operation)) continue;
       break;  // the screen would not take it now
     }
-    std::vector<Option> options;
-    LevelUpOptions(team, options);
-    LegionOptions(team, options);
-    const Option* best = nullptr;
-    double bestRate = 0.0;
-    for (const Option& o : options) {
-      if (o.gain <= 0.0 || o.record.price <= 0) continue;
-      double rate = o.gain / static_cast<double>(o.record.price);
-      if (!best || rate > bestRate) {
-        best = &o;
-        bestRate = rate;
+    std::vector<Option> coins, jewels;
+    LevelUpOptions(team, coins);
+    LegionOptions(team, coins);
+    auto best = [](const std::vector<Option>& options, auto price) {
+      const Option* top = nullptr;
+      double topRate = 0.0;
+      for (const Option& o : options) {
+        if (o.gain <= 0.0 || price(o) <= 0) continue;
+        double rate = o.gain / static_cast<double>(price(o));
+        if (!top || rate > topRate) {
+          top = &o;
+          topRate = rate;
+        }
       }
-    }
+      return std::pair{top, topRate};
+    };
+    auto [coinBuy, coinRate] = best(coins, [](const Option& o) { return o.record.price; });
     // Saving for the best buy beats spending on a worse one.
-    if (!best || best->record.price > dm->Coin()) break;
-    if (!Buy(sim, best->record, best->operation)) break;
+    if (coinBuy && coinBuy->record.price <= dm->Coin()) {
+      if (Buy(sim, coinBuy->record, coinBuy->operation)) continue;
+      break;
+    }
+    // Jewels are valued while the level-up cards are out, when every coin purchase is on offer.
+    if (coins.empty()) break;
+    ShopOptions(team, coinRate, jewels);
+    auto [jewelBuy, jewelRate] = best(jewels, [](const Option& o) { return o.record.jewelPrice; });
+    if (!jewelBuy || jewelBuy->record.jewelPrice > dm->Jewel()) break;
+    if (!Buy(sim, jewelBuy->record, jewelBuy->operation)) break;
+    (void)jewelRate;
   }
   CloseLegion();
+  CloseShop();
 }

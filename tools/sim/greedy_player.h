@@ -7,13 +7,19 @@
 #include "tools/sim/team_strength.h"
 
 class PopupLegion;
+class PopupShop;
 struct UnitCardStatData;
 
 // Each moment (every readying and every second of play) it looks at every purchase open to it
 // and takes the one that raises the team's strength most per coin; when that one is beyond its
 // coins it saves for it. It never attempts a purchase it cannot afford. Placing is free: it
-// puts each new or stronger group on the grid first. It plays through the screens: the level-up
-// cards under the battle and the legion screen.
+// puts each new or stronger group on the grid first. Jewels go the same way, each offer valued
+// by what its coins or cards would buy: coins at the best strength per coin on offer, a card
+// at what the next recruit or star-up of a unit type adds per card needed (net of its coins),
+// over the ten types a chest draws from. It watches every free advertisement as soon as it is
+// offered (the headless advertising service's outcome decides whether it pays), takes the time
+// reward tripled by one, and closes the reward lists. It plays through the screens: the
+// level-up cards under the battle, the legion screen and the shop.
 class GreedyPlayer : public SimPlayer {
  public:
   // How often it thinks during play, in seconds of game time.
@@ -44,7 +50,28 @@ class GreedyPlayer : public SimPlayer {
     double Adding(TeamStrength::Part part, int& replaced) const;
   };
 
+  // A recruit or star-up of one unit type the cards may pay for: the cards and coins it takes
+  // and the strength it adds.
+  struct CardUse {
+    SimPurchase::Kind kind = SimPurchase::Kind::Recruit;
+    int index = 0;  // the group (the slot it goes to, for a recruit)
+    int star = 0;   // the group's star now (0 for a recruit)
+    int need = 0;
+    int64_t price = 0;
+    double gain = 0.0;
+  };
+  static std::vector<CardUse> CardUses(const Team& team, int unitType);
+
   void Think(BattleSim& sim);
+  // Claims a time reward on offer and closes reward lists; answers whether it is busy (an
+  // advertisement playing).
+  bool Tend(BattleSim& sim);
+  // Watches a free advertisement of the shop when one is offered; answers whether it did.
+  bool WatchAd(BattleSim& sim);
+  // The jewel offers of the shop, valued at `coinRate` strength per coin.
+  void ShopOptions(const Team& team, double coinRate, std::vector<Option>& out);
+  // What one unit card drawn at random adds, net of the coins its use costs.
+  double CardValue(const Team& team, double coinRate) const;
   static Team PlacedTeam();
   void LevelUpOptions(const Team& team, std::vector<Option>& out) const;
   void LegionOptions(const Team& team, std::vector<Option>& out);
@@ -58,6 +85,12 @@ class GreedyPlayer : public SimPlayer {
   PopupLegion* ShowUnit(int unitType);
   bool TapSlot(int index);
 
+  PopupShop* OpenShop();
+  void CloseShop();
+
   double nextThink_ = 0.0;
+  double busyUntil_ = 0.0;  // watching an advertisement
   bool legionOpened_ = false;
+  bool shopOpened_ = false;
+  bool timeRewardAdTried_ = false;
 };

@@ -3,13 +3,18 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <tuple>
 
 #include "engine/json/json.h"
 #include "engine/render/texture.h"
+#include "game/battle/in_game_screen.h"
 #include "game/data/data_manager.h"
+#include "game/screens/popup_manager.h"
+#include "game/screens/popup_reward.h"
+#include "game/screens/popup_time_reward.h"
 #include "game/data/spec/balance_validator.h"
 #include "tests/support/fixtures.h"
 #include "tools/sim/sim_chart.h"
@@ -27,12 +32,13 @@ ServerSpecData DefaultSpec() {
   return std::move(report.data);
 }
 
-// The default balance made generous, so a short run sees every kind of legion purchase: plenty
-// of starting coins, thirty cards in the chest of every tenth wave, one card recruits a group and
+// The default balance made generous, so a short run sees every kind of purchase: plenty of
+// starting coins and jewels, thirty cards in the chest of every tenth wave, one card recruits a group and
 // two raise it a star.
 ServerSpecData GenerousSpec() {
   ServerSpecData spec = DefaultSpec();
   spec.Common.front().init_coin = 60000.0f;
+  spec.Common.front().init_jewel = 1000.0f;
   for (UnitStatMetaData& row : spec.UnitStat)
     if (row.star <= 2) row.need_count = row.star;
   for (CardChestMetaData& row : spec.Chest)
@@ -221,7 +227,7 @@ TEST(SimLabTest, TheGreedyPlayerBuysOnlyWhatItCanAffordAndTheSavesCarryIt) {
   std::map<SimPurchase::Kind, int> kinds;
   for (const SimPurchase& p : bought) ++kinds[p.kind];
   for (SimPurchase::Kind k : {SimPurchase::Kind::LevelUp, SimPurchase::Kind::Recruit, SimPurchase::Kind::Place,
-                              SimPurchase::Kind::StarUp})
+                              SimPurchase::Kind::StarUp, SimPurchase::Kind::Shop, SimPurchase::Kind::AdJewel})
     EXPECT_GT(kinds[k], 0) << ToString(k);
 
   std::map<std::pair<int, int>, UnitCardStatData> expected;
@@ -232,22 +238,25 @@ TEST(SimLabTest, TheGreedyPlayerBuysOnlyWhatItCanAffordAndTheSavesCarryIt) {
     SCOPED_TRACE(fmt::format("{} of {}/{} at {:.1f}s", ToString(p.kind), p.unitType, p.index, p.at));
     EXPECT_GE(p.coinsBefore, p.price);
     EXPECT_GE(p.jewelsBefore, p.jewelPrice);
-    EXPECT_EQ(p.coinsBefore - p.coinsAfter, p.price);
-    EXPECT_EQ(p.jewelsBefore - p.jewelsAfter, p.jewelPrice);
-    spent += p.price;
-    UnitCardStatData& g = expected[{p.unitType, p.index}];
-    switch (p.kind) {
-      case SimPurchase::Kind::LevelUp: ++g.level; break;
-      case SimPurchase::Kind::StarUp: ++g.star; break;
-      case SimPurchase::Kind::Recruit: g = {p.index, 1, 1, 0, false}; break;
-      case SimPurchase::Kind::Place:
-        for (auto& [key, other] : expected)
-          if (other.isUse && other.posIdx == p.posIdx) other.isUse = false;
-        g.isUse = true;
-        g.posIdx = p.posIdx;
-        break;
-      default: break;
+    // Coin purchases take their price; jewel purchases take theirs (a coin offer then adds coins).
+    if (p.price > 0) {
+      EXPECT_EQ(p.coinsBefore - p.coinsAfter, p.price);
     }
+    if (p.jewelPrice > 0) {
+      EXPECT_EQ(p.jewelsBefore - p.jewelsAfter, p.jewelPrice);
+    }
+    spent += p.price;
+    if (p.kind == SimPurchase::Kind::LevelUp)
+      ++expected[{p.unitType, p.index}].level;
+    else if (p.kind == SimPurchase::Kind::StarUp)
+      ++expected[{p.unitType, p.index}].star;
+    else if (p.kind == SimPurchase::Kind::Recruit)
+      expected[{p.unitType, p.index}] = {p.index, 1, 1, 0, false};
+    if (p.kind != SimPurchase::Kind::Place) continue;
+    for (auto& [key, other] : expected)
+      if (other.isUse && other.posIdx == p.posIdx) other.isUse = false;
+    expected[{p.unitType, p.index}].isUse = true;
+    expected[{p.unitType, p.index}].posIdx = p.posIdx;
   }
   int64_t reported = 0;
   for (const SimWave& w : waves) reported += w.coinsSpent;
@@ -267,6 +276,50 @@ TEST(SimLabTest, TheGreedyPlayerBuysOnlyWhatItCanAffordAndTheSavesCarryIt) {
   EXPECT_EQ(user.coin, sim.data()->Coin());
   EXPECT_EQ(user.jewel, sim.data()->Jewel());
   EXPECT_EQ(user.wave, sim.data()->Wave());
+}
+
+// Hands the in-game manager's offers to the popups, as the main screen does in the game.
+class OfferingScreen : public InGameScreen {
+ public:
+  OfferingScreen() { RegisterInGameScreen(); }
+  ~OfferingScreen() { UnregisterInGameScreen(); }
+  void InitScreen() override {}
+  void ShowTimeReward(int jewel, int coin) override { PopupTimeReward::Offer(jewel, coin); }
+  void ShowReward(const std::vector<RewardGameData>& list) override {
+    shown.push_back(list);
+    PopupReward::ShowRewards(list);
+  }
+  void RefreshShop() override {}
+  void RefreshCurrencies() override {}
+  void RefreshLegionBadge() override {}
+  std::vector<std::vector<RewardGameData>> shown;
+};
+
+TEST(SimLabTest, ASessionEndsAwayFromTheGameAndTheGreedyPlayerTakesTheTimeRewardTripled) {
+  ServerSpecData spec = DefaultSpec();
+  const CommonMetaData common = spec.Common.front();
+  BattleSim::Options o{3};
+  o.popups = true;
+  o.sessionSeconds = 90.0;
+  o.awaySeconds = 3000.0;
+  BattleSim sim(std::move(spec), o);
+  OfferingScreen screen;
+  std::unique_ptr<SimPlayer> greedy = MakeSimPlayer("greedy");
+  sim.SetPlayer(greedy.get());
+  sim.Play(BattleSim::StopAt{-1, 150.0});
+  EXPECT_EQ(sim.awaySeconds(), 3000.0);
+  // The game clock ran on by the time away; the time played did not.
+  EXPECT_NEAR(DataManager::NowSeconds() - sim.data()->UserTimeData()->timeRewardT, 0.0, 150.0);
+  int steps = static_cast<int>(3000.0f / common.time_reward_get_time);
+  int jewels = static_cast<int>(common.time_reward_get_jewel * static_cast<float>(steps));
+  int coins = static_cast<int>(common.time_reward_get_coin * static_cast<float>(steps));
+  ASSERT_GT(coins, 0);
+  std::vector<RewardGameData> tripled{{eCurrencyType::Jewel, 0, 3 * jewels}, {eCurrencyType::Coin, 0, 3 * coins}};
+  EXPECT_NE(std::find(screen.shown.begin(), screen.shown.end(), tripled), screen.shown.end());
+  int claims = 0;
+  for (const SimPurchase& p : greedy->purchases()) claims += p.kind == SimPurchase::Kind::TimeReward;
+  EXPECT_EQ(claims, 1);
+  EXPECT_FALSE(PopupManager::GetPopup<PopupTimeReward>() && PopupManager::GetPopup<PopupTimeReward>()->IsShown());
 }
 
 TEST(SimLabTest, ComparingTwoDocumentsRunsBothOnTheSameSeedsAndChartsThem) {
