@@ -22,6 +22,9 @@
 #include "game/data/spec_data_manager.h"
 #include "game/screens/alert_notice.h"
 #include "game/screens/popup_manager.h"
+#include "game/screens/popup_reward.h"
+#include "game/screens/popup_shop.h"
+#include "game/screens/popup_time_reward.h"
 #include "game/screens/ready_ui.h"
 #include "game/screens/sound_manager.h"
 #include "game/screens/top_menu.h"
@@ -257,14 +260,21 @@ void GameUI::PlayDamageSound() {
   if (SoundManager* s = SoundManager::Instance()) s->PlayDamage();
 }
 
-void GameUI::ShowClearRewardTitle() {}
+void GameUI::ShowClearRewardTitle() {
+  if (PopupReward* reward = PopupManager::GetPopup<PopupReward>()) {
+    reward->SetTitle(CLEAR_REWARD_TITLE);
+    reward->SetDuration(CLEAR_REWARD_DURATION);
+  }
+}
 
 void GameUI::ShowTimeReward(int jewel, int coin) {
-  engine::Log::Info("GameUI.ShowTimeReward: {} jewels, {} coins", jewel, coin);
+  PopupTimeReward::Offer(jewel, coin);
 }
 
 void GameUI::ShowReward(const std::vector<RewardGameData>& list) {
-  engine::Log::Info("GameUI.ShowReward: {} entries", list.size());
+  PopupReward::ShowRewards(list);
 }
 
-void GameUI::RefreshShop() {}
+void GameUI::RefreshShop() {
+  PopupShop::RefreshIfOpen();
+}

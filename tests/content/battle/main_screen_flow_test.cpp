@@ -12,6 +12,7 @@
 #include "game/screens/game_ui.h"
 #include "game/screens/popup_base.h"
 #include "game/screens/popup_manager.h"
+#include "game/screens/popup_reward.h"
 #include "game/screens/top_menu.h"
 #include "tests/content/battle/game_scene_fixture.h"
 
@@ -137,6 +138,14 @@ TEST_F(MainScreenButtonsTest, TheClearRewardComesOnceAfterEveryTenthWave) {
   }
   EXPECT_EQ(rewarded, (std::vector<int>{10, 20, 30}));
   EXPECT_EQ(ui->textWaveRewardTarget->text(), "D+40");
+  // The list of the last one, titled as the clear reward, closes by itself after 3 s.
+  PopupReward* reward = PopupManager::GetPopup<PopupReward>();
+  ASSERT_NE(reward, nullptr);
+  EXPECT_TRUE(reward->IsShown());
+  EXPECT_EQ(reward->textTitle->text(), GameUI::CLEAR_REWARD_TITLE);
+  EXPECT_FALSE(reward->listRewardData.empty());
+  Frames(60 * 3 + 30);
+  EXPECT_FALSE(reward->IsShown());
   // Readying the screen again at wave 31 gives nothing.
   int before = CardTotal();
   GameUI::Init();
