@@ -9,7 +9,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+// g++ 12 warns inside <regex> when it inlines it at -O1 with the sanitizers (a false
+// maybe-uninitialized in its automaton's states).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <vector>
