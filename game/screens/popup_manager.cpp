@@ -207,6 +207,9 @@ void PopupManager::ShowPopup(ePopupType type, engine::Transform* parent) {
     }
     if (popup->gameObject()->GetComponent<engine::Canvas>())
       popup->gameObject()->GetComponent<engine::Canvas>()->SetWorldCamera(engine::Camera::main());
+    // The popup shown last is drawn over the others and takes the pointer first, as the top of
+    // the stack: a reward list opened from the shop lies over the shop.
+    popup->transform()->SetAsLastSibling();
     popup->Show();
   } else {
     entry = CreatePopup(type, true, parent);

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/ig_unit_card.h"
+#include "game/battle/in_game_manager.h"
 #include "game/battle/unit_base.h"
 #include "game/battle/unit_data.h"
 #include "game/data/data_manager.h"
@@ -164,6 +165,27 @@ TEST_F(MainScreenButtonsTest, TheLegionAndShopButtonsOpenTheirPopupsAndShowTheir
   EXPECT_EQ(PopupManager::TopPopup()->popupType, ePopupType::Legion);
   Frames(1);
   EXPECT_TRUE(ui->goShopNoti->activeSelf()) << "the free offers are there to take";
+}
+
+TEST_F(MainScreenButtonsTest, AChestBoughtInTheShopListsItsCardsOverTheShop) {
+  Begin();
+  // The list was made once already (a tenth wave's clear reward) before the shop opened.
+  InGameManager::RewardProductShop(GameUI::CLEAR_REWARD_PRODUCT);
+  Settle();
+  ClickOn(Part(popups, "PopupAnchor/PopupReward/Window/Confirm"));
+  Settle();
+  ClickOn(Part(ui, "ShopButton"));
+  Settle();
+  int64_t jewels = data->Jewel();
+  ClickOn(Part(popups, "PopupAnchor/PopupShop/Window/Chest/Buy"));
+  Settle();
+  EXPECT_EQ(data->Jewel(), jewels - 100);
+  EXPECT_EQ(PopupManager::TopPopup()->popupType, ePopupType::Reward);
+  // The list's own button is what a tap on it reaches.
+  ClickOn(Part(popups, "PopupAnchor/PopupReward/Window/Confirm"));
+  Settle();
+  EXPECT_FALSE(PopupManager::GetPopup<PopupReward>()->IsShown());
+  EXPECT_EQ(PopupManager::TopPopup()->popupType, ePopupType::Shop);
 }
 
 }  // namespace
