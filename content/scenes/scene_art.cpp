@@ -24,22 +24,22 @@ std::shared_ptr<engine::Sprite> Finish(Painter& p, const std::string& key) {
   return engine::Sprite::Create(tex, 100.0f);
 }
 
-// The shield's outline: flat top, straight sides, a point at the bottom.
+// The shield's outline: a flat top, straight sides, then a curve that bulges out and meets in a
+// point at the bottom.
 std::vector<Vector2> Shield(float cx, float top, float w, float h) {
   std::vector<Vector2> pts;
-  float half = w / 2;
+  const float half = w / 2, straight = 0.4f;
+  const int steps = 24;
   pts.push_back({cx - half, top});
   pts.push_back({cx + half, top});
-  pts.push_back({cx + half, top + h * 0.45f});
-  for (int i = 1; i <= 12; ++i) {  // the right curve down to the point
-    float t = static_cast<float>(i) / 12.0f;
-    pts.push_back({cx + half * (1.0f - t) * (1.0f - t * 0.15f), top + h * (0.45f + 0.55f * t)});
+  for (int i = 0; i <= steps; ++i) {  // down the right side to the point
+    float t = static_cast<float>(i) / steps;
+    pts.push_back({cx + half * (1.0f - t * t), top + h * (straight + (1.0f - straight) * t)});
   }
-  for (int i = 11; i >= 1; --i) {
-    float t = static_cast<float>(i) / 12.0f;
-    pts.push_back({cx - half * (1.0f - t) * (1.0f - t * 0.15f), top + h * (0.45f + 0.55f * t)});
+  for (int i = steps - 1; i >= 0; --i) {
+    float t = static_cast<float>(i) / steps;
+    pts.push_back({cx - half * (1.0f - t * t), top + h * (straight + (1.0f - straight) * t)});
   }
-  pts.push_back({cx - half, top + h * 0.45f});
   return pts;
 }
 
