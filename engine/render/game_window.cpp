@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -16,6 +18,11 @@ namespace engine {
 bool GameWindow::IsDisplayAvailable() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   bool ok = SDL_GetNumVideoDisplays() > 0;
+  // SDL falls back to drivers that show nothing when there is no display; they count only when
+  // asked for by name.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) ok = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }

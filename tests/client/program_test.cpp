@@ -9,12 +9,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-// g++ 12 warns inside <regex> when it inlines it at -O1 with the sanitizers (a false
-// maybe-uninitialized in its automaton's states).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,18 +74,20 @@ class ProgramTest : public ::testing::Test {
   // The wave numbers of a wave table, in order, and the wave counter of its summary.
   static std::vector<int> Waves(const std::string& out) {
     std::vector<int> waves;
-    std::regex line(R"(^\s+(\d+)  (victory|defeat|stalled) )");
     std::istringstream in(out);
     for (std::string l; std::getline(in, l);) {
-      std::smatch m;
-      if (std::regex_search(l, m, line)) waves.push_back(std::stoi(m[1]));
+      std::istringstream words(l);
+      int number = 0;
+      std::string result;
+      if ((words >> number >> result) && (result == "victory" || result == "defeat" || result == "stalled"))
+        waves.push_back(number);
     }
     return waves;
   }
   static int Counter(const std::string& out) {
-    std::smatch m;
-    return std::regex_search(out, m, std::regex(R"(wave counter now (\d+))")) ? std::stoi(m[1])
-                                                                              : -1;
+    const std::string mark = "wave counter now ";
+    size_t at = out.find(mark);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + mark.size());
   }
 
   velmora::test::TempDir temp;

@@ -158,13 +158,16 @@ TEST_F(FakeServerStartUp, AFailedCallShowsTryAgainAndRepeatsItsStep) {
   api->Fail("users/lobby", {200, R"({"code":200,"data":{"UserData":)"}, 1);  // cut off
   LoadMain();
   int retries = 0;
-  while (retries < 5 && !UntilGameScene(0.5)) {
-    ASSERT_TRUE(
-        PumpUntil([this] { return StartUpState() == State::WaitingForRetry && ShownMessage(); }));
+  auto asking = [this] { return StartUpState() == State::WaitingForRetry && ShownMessage(); };
+  auto inGame = [this] { return StartUpState() == State::Done; };
+  while (retries < 5) {
+    ASSERT_TRUE(PumpUntil([&] { return asking() || inGame(); }));
+    if (inGame()) break;
     EXPECT_EQ(MessageText(), LanguageManager::Instance()->GetTryAgainText());
     EXPECT_EQ(LoadingPop::instance.get(), nullptr);
     ShownMessage()->OnClickButton1();
     ++retries;
+    ASSERT_TRUE(PumpUntil([this] { return StartUpState() != State::WaitingForRetry; }));
   }
   EXPECT_EQ(retries, 3);
   EXPECT_EQ(api->Count("version"), 3);
