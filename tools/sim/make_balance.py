@@ -6,7 +6,13 @@ base line at star 1, growth factors per star, the economy constants, the shop an
 the enemy strength by wave. Edit, run, then check the result with
 
     velmora balance validate assets/spec/balance.json
-    velmora sim --waves 60 --seed 1
+    velmora sim --player greedy --hours 6 --seeds 1-16 --jobs 8 --chart greedy.png
+    velmora sim --player idle --hours 1 --seeds 1-16 --jobs 8
+
+and compare with the document before the change (--spec old.json --against new.json). What the
+default aims at: a greedy player progresses steadily for at least the first 100 waves (no band of
+ten waves takes the median player more than an hour of game time) and goes on climbing for hours;
+a player who spends nothing stalls in the first few dozen waves.
 """
 import json
 import os
@@ -48,8 +54,11 @@ COMMON = {
     "id": 1,
     "level_up_value": 0.12,
     "level_1_cost": 400,
-    "level_up_cost_gap": 250,
-    "max_level": 40,
+    # Levels are the coin sink of the whole game: each costs 600 more than the one before and
+    # the cap lies far beyond what hours of play reach, so coins never pile up unspent (with a
+    # cap of 40 a greedy player had every group there by wave 80 and nothing left to buy).
+    "level_up_cost_gap": 600,
+    "max_level": 200,
     "init_coin": 2000,
     "init_jewel": 150,
     "ads_fast_time": 1800,
@@ -70,10 +79,14 @@ COMMON = {
 }
 
 # (wave_min, wave_max, low, high): a row covers wave_min < w <= wave_max; -1 is open.
+# Beyond wave 50 the enemies grow by half a star and part of a group at a time: one big step
+# (stars 4-5 to 5-7 and 5-8 groups to 7-9 at wave 100) was a wall no player got past.
 ENEMY_STAR = [(0, 10, 1, 1), (10, 20, 1, 2), (20, 35, 2, 2), (35, 50, 2, 3), (50, 70, 3, 4),
-              (70, 100, 4, 5), (100, 150, 5, 7), (150, -1, 7, 10)]
-ENEMY_COUNT = [(0, 3, 2, 3), (3, 10, 3, 4), (10, 25, 3, 5), (25, 50, 4, 6), (50, 100, 5, 8),
-               (100, -1, 7, 9)]
+              (70, 100, 4, 5), (100, 125, 5, 6), (125, 150, 5, 7), (150, 175, 6, 7),
+              (175, 200, 6, 8), (200, 225, 7, 8), (225, 250, 7, 9), (250, 300, 8, 9),
+              (300, -1, 8, 10)]
+ENEMY_COUNT = [(0, 3, 2, 3), (3, 10, 3, 4), (10, 25, 3, 5), (25, 50, 4, 6), (50, 75, 5, 7),
+               (75, 100, 5, 8), (100, 150, 6, 8), (150, -1, 7, 9)]
 
 
 def unit_rows():

@@ -68,6 +68,7 @@ class GameSceneTest : public WorldTest {
     engine::EventSystem::current().Reset();
     BalanceReport spec = BalanceValidator::ValidateFile(DefaultBalancePath());
     ASSERT_TRUE(spec.ok());
+    AdjustBalance(spec.data);
     sim = std::make_unique<BattleSim>(spec.data, BattleSim::Options{seed});
     data = sim->data();
     controller = sim->field().controller;
@@ -75,6 +76,8 @@ class GameSceneTest : public WorldTest {
     content::RegisterPopupResources();
     popups = content::BuildPopupLayer();
   }
+  // Tests that read numbers of the balance pin them here, so a retuned default leaves them be.
+  virtual void AdjustBalance(ServerSpecData& spec) { (void)spec; }
   void TearDown() override {
     sim.reset();
     engine::Time::SetTimeScale(1.0f);

@@ -22,6 +22,12 @@ namespace {
 // The battle with its main screen, clicked through the screen as a player would.
 class MainScreenFlowTest : public velmora::test::GameSceneTest {
  protected:
+  // The level prices the card shows below.
+  void AdjustBalance(ServerSpecData& spec) override {
+    spec.Common.front().level_1_cost = 400.0f;
+    spec.Common.front().level_up_cost_gap = 250.0f;
+    spec.Common.front().max_level = 40.0f;
+  }
   // Runs frames until the cards of a wave are up.
   void UntilCardsShown() {
     Begin();
