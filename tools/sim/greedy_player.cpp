@@ -34,6 +34,32 @@ const std::vector<int>& CellOrder(int unitType) {
   return shooter ? back : front;
 }
 
+// A popup of that kind when it is on screen.
+template <class T>
+T* Shown() {
+  T* popup = PopupManager::GetPopup<T>();
+  return popup && popup->IsShown() ? popup : nullptr;
+}
+
+// Opens a popup with the main screen's button for it; `opened` remembers that the player did.
+template <class T>
+T* Open(void (GameUI::*button)(), bool& opened) {
+  GameUI* ui = GameUI::Instance();
+  if (!ui || !PopupManager::Instance()) return nullptr;
+  (ui->*button)();
+  T* popup = Shown<T>();
+  if (popup) opened = true;
+  return popup;
+}
+
+// Closes a popup the player opened, as its close button does.
+template <class T>
+void Close(bool& opened) {
+  if (!opened) return;
+  opened = false;
+  if (T* popup = Shown<T>()) popup->OnClickClose();
+}
+
 UnitCardData* Legion() {
   DataManager* dm = DataManager::Instance();
   return dm ? dm->UnitCard() : nullptr;
@@ -74,23 +100,12 @@ void GreedyPlayer::OnWaveReadied(BattleSim& sim) { Think(sim); }
 // --- the legion screen ----------------------------------------------------------------------
 
 PopupLegion* GreedyPlayer::OpenLegion() {
-  PopupLegion* popup = PopupManager::GetPopup<PopupLegion>();
-  if (popup && popup->IsShown()) return popup;
-  GameUI* ui = GameUI::Instance();
-  if (!ui || !PopupManager::Instance()) return nullptr;
-  ui->OnClickLegionUI();
-  popup = PopupManager::GetPopup<PopupLegion>();
-  if (!popup || !popup->IsShown()) return nullptr;
-  legionOpened_ = true;
-  return popup;
+  if (PopupLegion* popup = Shown<PopupLegion>()) return popup;
+  CloseShop();
+  return Open<PopupLegion>(&GameUI::OnClickLegionUI, legionOpened_);
 }
 
-void GreedyPlayer::CloseLegion() {
-  if (!legionOpened_) return;
-  legionOpened_ = false;
-  PopupLegion* popup = PopupManager::GetPopup<PopupLegion>();
-  if (popup && popup->IsShown()) popup->OnClickClose();
-}
+void GreedyPlayer::CloseLegion() { Close<PopupLegion>(legionOpened_); }
 
 PopupLegion* GreedyPlayer::ShowUnit(int unitType) {
   PopupLegion* popup = OpenLegion();
@@ -316,28 +331,16 @@ bool GreedyPlayer::PlacementOption(const Team& team, Option& out) {
 // --- the shop, the reward lists and the time reward ------------------------------------------
 
 PopupShop* GreedyPlayer::OpenShop() {
-  PopupShop* shop = PopupManager::GetPopup<PopupShop>();
-  if (shop && shop->IsShown()) return shop;
+  if (PopupShop* shop = Shown<PopupShop>()) return shop;
   CloseLegion();
-  GameUI* ui = GameUI::Instance();
-  if (!ui || !PopupManager::Instance()) return nullptr;
-  ui->OnClickAdTest();
-  shop = PopupManager::GetPopup<PopupShop>();
-  if (!shop || !shop->IsShown()) return nullptr;
-  shopOpened_ = true;
-  return shop;
+  return Open<PopupShop>(&GameUI::OnClickAdTest, shopOpened_);
 }
 
-void GreedyPlayer::CloseShop() {
-  if (!shopOpened_) return;
-  shopOpened_ = false;
-  PopupShop* shop = PopupManager::GetPopup<PopupShop>();
-  if (shop && shop->IsShown()) shop->OnClickClose();
-}
+void GreedyPlayer::CloseShop() { Close<PopupShop>(shopOpened_); }
 
 bool GreedyPlayer::Tend(BattleSim& sim) {
   if (engine::Time::time() < busyUntil_ || engine::AdService::IsShowing()) return true;
-  if (PopupTimeReward* offer = PopupManager::GetPopup<PopupTimeReward>(); offer && offer->IsShown()) {
+  if (PopupTimeReward* offer = Shown<PopupTimeReward>()) {
     AdMediationManager* ads = AdMediationManager::Instance();
     SimPurchase p;
     p.kind = SimPurchase::Kind::TimeReward;
@@ -357,7 +360,7 @@ bool GreedyPlayer::Tend(BattleSim& sim) {
     });
   }
   timeRewardAdTried_ = false;
-  if (PopupReward* list = PopupManager::GetPopup<PopupReward>(); list && list->IsShown()) list->OnClickClose();
+  if (PopupReward* list = Shown<PopupReward>()) list->OnClickClose();
   return false;
 }
 

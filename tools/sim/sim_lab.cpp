@@ -357,13 +357,20 @@ std::vector<SimBand> SimBands(const std::vector<SimRunResult>& runs, int band) {
   return out;
 }
 
+namespace {
+// The wave counters of the runs that lasted to minute m.
+std::vector<double> WavesAtMinute(const std::vector<SimRunResult>& runs, size_t m) {
+  std::vector<double> at;
+  for (const SimRunResult& r : runs)
+    if (r.waveAtMinute.size() > m) at.push_back(r.waveAtMinute[m]);
+  return at;
+}
+}  // namespace
+
 std::vector<SimSpread> SimSpreadByHour(const std::vector<SimRunResult>& runs) {
   std::vector<SimSpread> out;
   for (int hour = 1;; ++hour) {
-    std::vector<double> at;
-    for (const SimRunResult& r : runs)
-      if (r.waveAtMinute.size() > static_cast<size_t>(hour) * 60)
-        at.push_back(r.waveAtMinute[static_cast<size_t>(hour) * 60]);
+    std::vector<double> at = WavesAtMinute(runs, static_cast<size_t>(hour) * 60);
     if (at.empty()) break;
     out.push_back({hour, Percentile(at, 0.1), Percentile(at, 0.5), Percentile(at, 0.9), static_cast<int>(at.size())});
   }
@@ -373,9 +380,7 @@ std::vector<SimSpread> SimSpreadByHour(const std::vector<SimRunResult>& runs) {
 std::vector<double> SimMedianTimeline(const std::vector<SimRunResult>& runs) {
   std::vector<double> out;
   for (size_t m = 0;; ++m) {
-    std::vector<double> at;
-    for (const SimRunResult& r : runs)
-      if (r.waveAtMinute.size() > m) at.push_back(r.waveAtMinute[m]);
+    std::vector<double> at = WavesAtMinute(runs, m);
     if (at.empty()) break;
     out.push_back(Percentile(at, 0.5));
   }

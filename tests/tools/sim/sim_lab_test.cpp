@@ -10,12 +10,12 @@
 
 #include "engine/json/json.h"
 #include "engine/render/texture.h"
-#include "game/battle/in_game_screen.h"
 #include "game/data/data_manager.h"
 #include "game/screens/popup_manager.h"
 #include "game/screens/popup_reward.h"
 #include "game/screens/popup_time_reward.h"
 #include "game/data/spec/balance_validator.h"
+#include "tests/content/screens/game_screens_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tools/sim/sim_chart.h"
 #include "tools/sim/sim_saves.h"
@@ -278,20 +278,13 @@ TEST(SimLabTest, TheGreedyPlayerBuysOnlyWhatItCanAffordAndTheSavesCarryIt) {
   EXPECT_EQ(user.wave, sim.data()->Wave());
 }
 
-// Hands the in-game manager's offers to the popups, as the main screen does in the game.
-class OfferingScreen : public InGameScreen {
+// The popups' screen for the in-game manager, writing down every reward list it shows.
+class OfferingScreen : public velmora::test::PopupsScreen {
  public:
-  OfferingScreen() { RegisterInGameScreen(); }
-  ~OfferingScreen() { UnregisterInGameScreen(); }
-  void InitScreen() override {}
-  void ShowTimeReward(int jewel, int coin) override { PopupTimeReward::Offer(jewel, coin); }
   void ShowReward(const std::vector<RewardGameData>& list) override {
     shown.push_back(list);
-    PopupReward::ShowRewards(list);
+    PopupsScreen::ShowReward(list);
   }
-  void RefreshShop() override {}
-  void RefreshCurrencies() override {}
-  void RefreshLegionBadge() override {}
   std::vector<std::vector<RewardGameData>> shown;
 };
 
