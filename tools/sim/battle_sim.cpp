@@ -112,12 +112,17 @@ bool BattleSim::SaveScreenshot(const std::string& path, int width, int height) {
   return ok;
 }
 
-std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const SimWave&)>& onWave) {
+std::vector<SimWave> BattleSim::Play(StopAt stop) {
   std::vector<SimWave> done;
+  Play(stop, [&](const SimWave& w) { done.push_back(w); });
+  return done;
+}
+
+void BattleSim::Play(StopAt stop, const std::function<void(const SimWave&)>& onWave) {
   Begin();
   BattleController* c = field_.controller;
   auto timeUp = [&] { return stop.seconds >= 0.0 && engine::Time::time() >= stop.seconds; };
-  while ((stop.waves < 0 || static_cast<int>(done.size()) < stop.waves) && !timeUp()) {
+  for (int played = 0; (stop.waves < 0 || played < stop.waves) && !timeUp(); ++played) {
     SimWave w;
     w.number = data_->Wave();
     w.startedAt = engine::Time::time();
@@ -132,7 +137,7 @@ std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const
         w.stalled = true;
         break;
       }
-      if (timeUp()) return done;
+      if (timeUp()) return;
       Frame();
     }
     w.seconds = engine::Time::time() - readyAt;
@@ -146,7 +151,7 @@ std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const
     } else {
       // Until the next wave is readied; coins of this one land meanwhile.
       while (c->State() == eBattleState::End) {
-        if (timeUp()) return done;
+        if (timeUp()) return;
         Frame();
       }
     }
@@ -154,11 +159,9 @@ std::vector<SimWave> BattleSim::Play(StopAt stop, const std::function<void(const
     w.jewelsSpent = spentJewels_ - spentJewelsAtReady;
     w.coinsPaid = data_->Coin() - coinsAtReady + w.coinsSpent;
     w.jewelsEarned = data_->Jewel() - jewelsAtReady + w.jewelsSpent;
-    done.push_back(w);
     if (onWave) onWave(w);
     WaveReadied();
   }
-  return done;
 }
 
 bool LoadSimSpec(const std::string& specPath, std::ostream& err, ServerSpecData& out) {

@@ -71,11 +71,14 @@ class BattleSim {
   BattleSim& operator=(const BattleSim&) = delete;
 
   // Plays waves until `count` more have ended and their coins have landed; each finished wave
-  // is reported to `onWave` as it settles.
-  std::vector<SimWave> PlayWaves(int count, const std::function<void(const SimWave&)>& onWave = {}) {
-    return Play(StopAt{count, -1.0}, onWave);
+  // is reported to `onWave` as it settles and not kept, so a long run holds nothing per wave.
+  void PlayWaves(int count, const std::function<void(const SimWave&)>& onWave) {
+    Play(StopAt{count, -1.0}, onWave);
   }
-  std::vector<SimWave> Play(StopAt stop, const std::function<void(const SimWave&)>& onWave = {});
+  void Play(StopAt stop, const std::function<void(const SimWave&)>& onWave);
+  // The same, answering the finished waves in order.
+  std::vector<SimWave> PlayWaves(int count) { return Play(StopAt{count, -1.0}); }
+  std::vector<SimWave> Play(StopAt stop);
 
   // Someone who plays along (not owned; null: nobody spends anything). It hears of every frame
   // and of every readying, and acts through the game's own operations.
