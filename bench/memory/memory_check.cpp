@@ -86,11 +86,17 @@ int main(int argc, char** argv) {
 
   BattleSim sim(std::move(report.data), BattleSim::Options{seed});
   const int warmWaves = std::max(1, static_cast<int>(waves * warmup));
-  sim.PlayWaves(warmWaves, [](const SimWave&) {});
-  const Usage warm = Measure();
-  const int warmWave = sim.data()->Wave();
-  sim.PlayWaves(waves - warmWaves, [](const SimWave&) {});
-  const Usage end = Measure();
+  // Measured from inside the run, as `velmora sim` runs it: whatever the run keeps is still held.
+  Usage warm, end;
+  int played = 0, warmWave = 0;
+  sim.PlayWaves(waves, [&](const SimWave&) {
+    ++played;
+    if (played == warmWaves) {
+      warm = Measure();
+      warmWave = sim.data()->Wave();
+    }
+    if (played == waves) end = Measure();
+  });
 
   std::printf("%d waves, seed %u, %s legion; wave counter %d after warm-up, %d at the end\n", waves, seed,
               legion.c_str(), warmWave, sim.data()->Wave());

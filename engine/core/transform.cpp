@@ -37,9 +37,25 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vector3 v = Turn(localRotation_.Inverse(), unturned_, p - localPosition_);
-  return unscaled_ ? v : Vector3::Scale(SafeInverseScale(localScale_), v);
+  // From the root down, one step per transform of the chain.
+  constexpr int kChain = 32;
+  const Transform* chain[kChain];
+  int n = 0;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (n == kChain) {
+      // A deeper chain takes its top part first.
+      world = t->InverseTransformPoint(world);
+      break;
+    }
+    chain[n++] = t;
+  }
+  Vector3 p = world;
+  while (n > 0) {
+    const Transform* t = chain[--n];
+    const Vector3 v = Turn(t->localRotation_.Inverse(), t->unturned_, p - t->localPosition_);
+    p = t->unscaled_ ? v : Vector3::Scale(SafeInverseScale(t->localScale_), v);
+  }
+  return p;
 }
 
 void Transform::ComputeWorld() const {

@@ -52,6 +52,9 @@ class Transform : public Component {
     if (!worldValid_) ComputeWorld();
     return worldRotation_;
   }
+  // Whether the world rotation is the identity (or its inverse), which turns nothing: a
+  // product with it gives the vector back (zeros as +0).
+  bool rotationUnturned() const { return IsUnturned(rotation()); }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }

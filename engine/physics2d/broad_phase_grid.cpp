@@ -1,14 +1,9 @@
 #include "engine/physics2d/broad_phase_grid.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
-namespace {
-bool Usable(const Bounds2D& b) {
-  return !b.IsEmpty() && std::isfinite(b.min.x) && std::isfinite(b.min.y) &&
-         std::isfinite(b.max.x) && std::isfinite(b.max.y);
-}
-}  // namespace
 
 inline BroadPhaseGrid::Cell BroadPhaseGrid::CellOf(Vector2 p) const {
   // In double and clamped before the conversion: far-away points must not overflow an int.
@@ -27,8 +22,6 @@ inline BroadPhaseGrid::Cell BroadPhaseGrid::CellOf(Vector2 p) const {
 void BroadPhaseGrid::Build(const std::vector<Bounds2D>& boxes, float cellSize) {
   boxes_ = &boxes;
   const int n = static_cast<int>(boxes.size());
-  cellMin_.assign(n, Cell{});
-  cellMax_.assign(n, Cell{-1, -1});
   placed_.clear();
   oversized_.clear();
   cell_ = std::isfinite(cellSize) && cellSize > 1e-4f ? cellSize : 1.0f;
@@ -53,7 +46,7 @@ void BroadPhaseGrid::Build(const std::vector<Bounds2D>& boxes, float cellSize) {
   if (placed_.empty()) {
     nx_ = ny_ = 0;
     cellStart_.assign(1, 0);
-    entries_.clear();
+    slots_.clear();
     return;
   }
 
@@ -74,43 +67,153 @@ void BroadPhaseGrid::Build(const std::vector<Bounds2D>& boxes, float cellSize) {
   cell_ = static_cast<float>(c);
   inverseCell_ = 1.0 / static_cast<double>(cell_);
 
+  // A counting sort of (cell, box) entries.
+  const size_t placed = placed_.size();
+  cellMin_.resize(placed);
+  cellMax_.resize(placed);
   cellStart_.assign(static_cast<size_t>(cellCount()) + 1, 0);
-  for (int i : placed_) {
-    cellMin_[i] = CellOf(boxes[i].min);
-    cellMax_[i] = CellOf(boxes[i].max);
-    for (int y = cellMin_[i].y; y <= cellMax_[i].y; ++y)
-      for (int x = cellMin_[i].x; x <= cellMax_[i].x; ++x) ++cellStart_[y * nx_ + x + 1];
+  for (size_t k = 0; k < placed; ++k) {
+    const Bounds2D& b = boxes[placed_[k]];
+    const Cell lo = CellOf(b.min), hi = CellOf(b.max);
+    cellMin_[k] = lo;
+    cellMax_[k] = hi;
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) ++cellStart_[y * nx_ + x + 1];
   }
   for (int k = 0; k < cellCount(); ++k) cellStart_[k + 1] += cellStart_[k];
-  entries_.resize(cellStart_.back());
-  std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
-  for (int i : placed_)  // ascending, so every cell lists its boxes in index order
-    for (int y = cellMin_[i].y; y <= cellMax_[i].y; ++y)
-      for (int x = cellMin_[i].x; x <= cellMax_[i].x; ++x) entries_[fill[y * nx_ + x]++] = i;
+  slots_.resize(static_cast<size_t>(cellStart_.back()));
+  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t k = 0; k < placed; ++k) {  // ascending, so every cell lists its boxes in index order
+    const int i = placed_[k];
+    const Cell lo = cellMin_[k], hi = cellMax_[k];
+    const Slot slot{boxes[i], i, lo.x, lo.y};
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) slots_[fill_[y * nx_ + x]++] = slot;
+  }
 }
 
 void BroadPhaseGrid::Query(const Bounds2D& box, std::vector<int>& out) const {
   out.clear();
   if (!boxes_ || !Usable(box)) return;
-  const std::vector<Bounds2D>& boxes = *boxes_;
   if (cellCount() > 0) {
     const Cell lo = CellOf(box.min);
     const Cell hi = CellOf(box.max);
     for (int y = lo.y; y <= hi.y; ++y) {
       for (int x = lo.x; x <= hi.x; ++x) {
         const int cell = y * nx_ + x;
-        for (int e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) {
-          const int i = entries_[e];
+        const Slot* end = slots_.data() + cellStart_[cell + 1];
+        for (const Slot* s = slots_.data() + cellStart_[cell]; s != end; ++s) {
           // Report each box from one cell only: the first one it shares with the query.
-          if (x != std::max(cellMin_[i].x, lo.x) || y != std::max(cellMin_[i].y, lo.y)) continue;
-          if (boxes[i].Overlaps(box)) out.push_back(i);
+          if (x != std::max(s->minX, lo.x) || y != std::max(s->minY, lo.y)) continue;
+          if (s->box.Overlaps(box)) out.push_back(s->index);
         }
       }
     }
   }
+  const std::vector<Bounds2D>& boxes = *boxes_;
   for (int i : oversized_)
     if (boxes[i].Overlaps(box)) out.push_back(i);
-  std::sort(out.begin(), out.end());
+  // Mostly few, and partly in order already (each cell's run is ascending).
+  if (out.size() > 32) {
+    std::sort(out.begin(), out.end());
+    return;
+  }
+  for (size_t k = 1; k < out.size(); ++k) {
+    const int v = out[k];
+    size_t j = k;
+    for (; j > 0 && out[j - 1] > v; --j) out[j] = out[j - 1];
+    out[j] = v;
+  }
+}
+
+void SweepList::Build(const std::vector<Bounds2D>& boxes) {
+  boxes_ = &boxes;
+  const size_t n = boxes.size();
+  // kind_[i]: 0 left out (unusable), 1 to be sorted, 2 wide, 3 sorted and placed already.
+  // Boxes more than four times as wide as the average would stretch every query's reach;
+  // they are kept aside.
+  kind_.resize(n);
+  double widthSum = 0.0;
+  size_t usable = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const bool ok = BroadPhaseGrid::Usable(boxes[i]);
+    kind_[i] = ok ? 1 : 0;
+    if (ok) {
+      widthSum += static_cast<double>(boxes[i].max.x) - boxes[i].min.x;
+      ++usable;
+    }
+  }
+  const double wideFrom = usable ? 4.0 * widthSum / static_cast<double>(usable) : 0.0;
+  wideIndex_.clear();
+  wide_.Clear();
+  for (size_t i = 0; i < n; ++i)
+    if (kind_[i] == 1 && static_cast<double>(boxes[i].max.x) - boxes[i].min.x > wideFrom) {
+      kind_[i] = 2;
+      wideIndex_.push_back(static_cast<int>(i));
+      wide_.Add(boxes[i]);
+    }
+  // The last order, where it still names sorted boxes (each once), then the boxes it lacks:
+  // boxes that moved a little are almost in order, and insertion sorting them is about linear.
+  size_t kept = 0;
+  for (int i : order_)
+    if (static_cast<size_t>(i) < n && kind_[i] == 1) {
+      kind_[i] = 3;
+      order_[kept++] = i;
+    }
+  order_.resize(kept);
+  for (size_t i = 0; i < n; ++i)
+    if (kind_[i] == 1) order_.push_back(static_cast<int>(i));
+  auto before = [&](int a, int b) {
+    const float xa = boxes[a].min.x, xb = boxes[b].min.x;
+    return xa < xb || (xa == xb && a < b);
+  };
+  size_t moves = 0;
+  for (size_t k = 1; k < order_.size() && moves <= 8 * order_.size(); ++k) {
+    const int v = order_[k];
+    size_t j = k;
+    for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+    order_[j] = v;
+    moves += k - j;
+  }
+  if (moves > 8 * order_.size()) std::sort(order_.begin(), order_.end(), before);  // far from sorted
+  const size_t m = order_.size();
+  sorted_.Resize(m);
+  reach_.resize(m);
+  float reach = -std::numeric_limits<float>::infinity();
+  for (size_t k = 0; k < m; ++k) {
+    const Bounds2D& b = boxes[order_[k]];
+    sorted_.Set(k, b);
+    reach = std::max(reach, b.max.x);
+    reach_[k] = reach;
+  }
+}
+
+void SweepList::Query(const Bounds2D& box, std::vector<int>& out) const {
+  out.clear();
+  if (!boxes_ || !BroadPhaseGrid::Usable(box)) return;
+  // A box can overlap only if it starts at or before the query's end and some box up to it
+  // reaches the query's start.
+  const size_t begin = static_cast<size_t>(std::lower_bound(reach_.begin(), reach_.end(), box.min.x) - reach_.begin());
+  size_t lo = begin, hi = order_.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (sorted_.minX(mid) <= box.max.x)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  sorted_.ForEachOverlap(box, begin, lo, [&](size_t k) { out.push_back(order_[k]); });
+  wide_.ForEachOverlap(box, [&](size_t k) { out.push_back(wideIndex_[k]); });
+  if (out.size() > 32) {
+    std::sort(out.begin(), out.end());
+    return;
+  }
+  for (size_t k = 1; k < out.size(); ++k) {
+    const int v = out[k];
+    size_t j = k;
+    for (; j > 0 && out[j - 1] > v; --j) out[j] = out[j - 1];
+    out[j] = v;
+  }
 }
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics2d/shape2d.h"
 
@@ -21,6 +26,12 @@ class BroadPhaseGrid {
 
   void Build(const std::vector<Bounds2D>& boxes, float cellSize);
 
+  // Whether a box takes part at all: not empty, and finite.
+  static bool Usable(const Bounds2D& b) {
+    return !b.IsEmpty() && std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
+           std::isfinite(b.max.y);
+  }
+
   // Every pair of boxes whose bounds overlap, once, as (i, j) with i < j. The order follows
   // the grid, not the indices: callers that need an order sort.
   template <class F>
@@ -31,14 +42,12 @@ class BroadPhaseGrid {
       const int cx = cell % nx_;
       const int cy = cell / nx_;
       for (int a = begin; a < end; ++a) {
-        const int i = entries_[a];
+        const Slot& sa = slots_[a];
         for (int b = a + 1; b < end; ++b) {
-          const int j = entries_[b];
+          const Slot& sb = slots_[b];
           // A pair that shares several cells is reported by the first cell of the common area.
-          if (cx != std::max(cellMin_[i].x, cellMin_[j].x) ||
-              cy != std::max(cellMin_[i].y, cellMin_[j].y))
-            continue;
-          if ((*boxes_)[i].Overlaps((*boxes_)[j])) f(i, j);
+          if (cx != std::max(sa.minX, sb.minX) || cy != std::max(sa.minY, sb.minY)) continue;
+          if (sa.box.Overlaps(sb.box)) f(sa.index, sb.index);
         }
       }
     }
@@ -72,12 +81,125 @@ class BroadPhaseGrid {
   Vector2 origin_;
   int nx_ = 0;
   int ny_ = 0;
-  std::vector<int> cellStart_;  // cellCount + 1 offsets into entries_
-  std::vector<int> entries_;    // box indices, ascending within each cell
-  std::vector<Cell> cellMin_;   // per box: its first cell
-  std::vector<Cell> cellMax_;   // per box: its last cell
-  std::vector<int> placed_;     // boxes kept in cells
+  // A box in one of its cells, with what the walks ask of it at hand.
+  struct Slot {
+    Bounds2D box;
+    int index = 0;
+    int minX = 0, minY = 0;  // the box's first cell
+  };
+
+  std::vector<int> cellStart_;  // cellCount + 1 offsets into slots_
+  std::vector<Slot> slots_;     // by cell; box indices ascending within each cell
+  std::vector<int> fill_;       // per cell: the next free slot, while building
+  std::vector<Cell> cellMin_;   // per placed box (in placed_ order): its first cell
+  std::vector<Cell> cellMax_;   // per placed box: its last cell
+  std::vector<int> placed_;     // boxes kept in cells, ascending
   std::vector<int> oversized_;  // boxes tested against everything
+};
+
+// Boxes kept coordinate by coordinate, tested against one box several at a time (four with
+// SSE2): for a few boxes against many, where building a grid costs more than it saves.
+class BoxColumns {
+ public:
+  void Clear() {
+    minX_.clear();
+    minY_.clear();
+    maxX_.clear();
+    maxY_.clear();
+  }
+  void Add(const Bounds2D& b) {
+    minX_.push_back(b.min.x);
+    minY_.push_back(b.min.y);
+    maxX_.push_back(b.max.x);
+    maxY_.push_back(b.max.y);
+  }
+  size_t size() const { return minX_.size(); }
+  void Resize(size_t n) {
+    minX_.resize(n);
+    minY_.resize(n);
+    maxX_.resize(n);
+    maxY_.resize(n);
+  }
+  void Set(size_t k, const Bounds2D& b) {
+    minX_[k] = b.min.x;
+    minY_[k] = b.min.y;
+    maxX_[k] = b.max.x;
+    maxY_[k] = b.max.y;
+  }
+  float minX(size_t k) const { return minX_[k]; }
+  float maxX(size_t k) const { return maxX_[k]; }
+
+  // f(k) for every kept box k that overlaps `b` (edges included, as Bounds2D::Overlaps), in
+  // ascending order.
+  template <class F>
+  void ForEachOverlap(const Bounds2D& b, F&& f) const {
+    ForEachOverlap(b, 0, size(), f);
+  }
+  // The same among the boxes k in [begin, end).
+  template <class F>
+  void ForEachOverlap(const Bounds2D& b, size_t begin, size_t end, F&& f) const {
+    const size_t n = end;
+    size_t k = begin;
+#if defined(__SSE2__)
+    const __m128 bMinX = _mm_set1_ps(b.min.x), bMinY = _mm_set1_ps(b.min.y);
+    const __m128 bMaxX = _mm_set1_ps(b.max.x), bMaxY = _mm_set1_ps(b.max.y);
+    for (; k + 4 <= n; k += 4) {
+      __m128 hit = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(&minX_[k]), bMaxX), _mm_cmple_ps(bMinX, _mm_loadu_ps(&maxX_[k])));
+      hit = _mm_and_ps(hit, _mm_cmple_ps(_mm_loadu_ps(&minY_[k]), bMaxY));
+      hit = _mm_and_ps(hit, _mm_cmple_ps(bMinY, _mm_loadu_ps(&maxY_[k])));
+      for (int mask = _mm_movemask_ps(hit); mask; mask &= mask - 1) f(k + static_cast<size_t>(__builtin_ctz(mask)));
+    }
+#endif
+    for (; k < n; ++k)
+      if (minX_[k] <= b.max.x && b.min.x <= maxX_[k] && minY_[k] <= b.max.y && b.min.y <= maxY_[k]) f(k);
+  }
+
+ private:
+  std::vector<float> minX_, minY_, maxX_, maxY_;
+};
+
+// Boxes sorted along x, as a cheaper alternative to a grid when boxes are about the same size:
+// the candidates of a query are the boxes whose x range can reach its own, found by two binary
+// searches (the few much wider boxes are kept aside and always tested), then tested four at a
+// time. A list built again from boxes that moved a little is re-sorted in about linear time.
+class SweepList {
+ public:
+  // `boxes` stays the caller's; unusable ones are left out.
+  void Build(const std::vector<Bounds2D>& boxes);
+
+  // Indices of the boxes whose bounds overlap `box`, ascending, each once.
+  void Query(const Bounds2D& box, std::vector<int>& out) const;
+
+  // Every pair of boxes whose bounds overlap, once, as (i, j) with i < j, in no set order.
+  template <class F>
+  void ForEachPair(F&& f) const {
+    const size_t n = sorted_.size();
+    for (size_t a = 0; a < n; ++a) {
+      const Bounds2D& box = (*boxes_)[order_[a]];
+      size_t end = a + 1;
+      while (end < n && sorted_.minX(end) <= box.max.x) ++end;
+      sorted_.ForEachOverlap(box, a + 1, end, [&](size_t b) { Report(f, order_[a], order_[b]); });
+    }
+    for (size_t a = 0; a < wideIndex_.size(); ++a) {
+      const Bounds2D& box = (*boxes_)[wideIndex_[a]];
+      sorted_.ForEachOverlap(box, [&](size_t b) { Report(f, wideIndex_[a], order_[b]); });
+      wide_.ForEachOverlap(box, a + 1, wide_.size(), [&](size_t b) { Report(f, wideIndex_[a], wideIndex_[b]); });
+    }
+  }
+
+ private:
+  template <class F>
+  static void Report(F& f, int i, int j) {
+    f(std::min(i, j), std::max(i, j));
+  }
+
+  const std::vector<Bounds2D>* boxes_ = nullptr;
+  std::vector<int> order_;   // usable, not wide boxes by min.x (then index)
+  BoxColumns sorted_;        // their bounds in that order
+  std::vector<float> reach_; // reach_[k]: the largest max.x of sorted boxes 0..k
+  std::vector<int> wideIndex_;
+  BoxColumns wide_;
+  std::vector<uint8_t> kind_;  // per box while building
 };
 
 }  // namespace engine

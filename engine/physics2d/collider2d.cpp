@@ -39,7 +39,7 @@ bool Collider2D::Compute(Shape2D* out) const {
   // The world pose as the transform keeps it; only an offset needs a walk up the parents.
   const Vector3 p =
       offset_ == Vector2{} ? self->position() : self->TransformPoint({offset_.x, offset_.y, 0.0f});
-  const Vector3 ax = self->rotation() * Vector3::right();
+  const Vector3 ax = self->rotationUnturned() ? Vector3::right() : self->rotation() * Vector3::right();
   const Vector3 s = self->lossyScale();
   shape_ = MakeShape({p.x, p.y}, {ax.x, ax.y}, {std::fabs(s.x), std::fabs(s.y)});
   shapeTransform_ = self;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/application.h"
@@ -27,6 +29,13 @@ void Call(ITriggerReceiver2D* r, Collider2D* other, Callback kind) {
     case Callback::Stay: r->OnTriggerStay2D(other); break;
     case Callback::Exit: r->OnTriggerExit2D(other); break;
   }
+}
+
+// Bit for bit (a box moved to -0 from +0 counts as moved, as it would for a byte compare).
+bool SameBits(const Bounds2D& a, const Bounds2D& b) {
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return bits(a.min.x) == bits(b.min.x) && bits(a.min.y) == bits(b.min.y) && bits(a.max.x) == bits(b.max.x) &&
+         bits(a.max.y) == bits(b.max.y);
 }
 
 // Calls every enabled receiver of `self`'s object, reading the component list afresh at each
@@ -74,10 +83,32 @@ struct PhysicsWorld2D {
     Contact contact;
   };
 
+  // The entries one filter lets through (layers, and a tag when given) in a sweep list, made
+  // from the boxes of the last sync and kept while no box, entry, layer or tag changed: the
+  // queries of a frame and its trigger step share it.
+  struct Subset {
+    int layerMask = 0;
+    std::string tag;  // empty: every tag
+    uint64_t builtAt = ~uint64_t{0};  // boxesEpoch when made
+    uint64_t tagsAt = ~uint64_t{0};   // GameObject::tagChanges() when made
+    std::vector<int> members;         // entry indices, ascending
+    std::vector<Bounds2D> boxes;      // the members' boxes
+    SweepList list;
+  };
+  static constexpr size_t kMaxSubsets = 8;
+  // Layer pairs with fewer candidate pairs than this are tested box against box.
+  static constexpr size_t kDirectPairLimit = 4096;
+
   std::vector<Entry> entries;
   std::vector<Bounds2D> boxes;  // parallel to entries: the shapes' bounds, empty when not live
   BroadPhaseGrid grid;
   bool gridValid = false;
+  uint64_t boxesEpoch = 0;  // counts the changes that make grids and subsets stale
+  std::vector<std::unique_ptr<Subset>> subsets;
+  Subset* lastSubset = nullptr;  // the one asked for last, asked again first
+  std::array<std::vector<int>, LayerMask::kLayerCount> byLayer;  // live entries per layer
+  std::array<BoxColumns, LayerMask::kLayerCount> columns;        // their boxes, when asked
+  uint32_t columnsMade = 0;                                      // layers whose columns stand
   std::vector<Contact> contacts;
   std::vector<Contact> found;
   std::vector<Event> events;
@@ -183,7 +214,7 @@ struct PhysicsWorld2D {
     e.object = e.collider->gameObject();
     e.layer = e.object ? e.object->layer() : 0;
     const Bounds2D box = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
-    const bool moved = std::memcmp(&box, &boxes[i], sizeof box) != 0;
+    const bool moved = !SameBits(box, boxes[i]);
     boxes[i] = box;
     return moved;
   }
@@ -194,7 +225,7 @@ struct PhysicsWorld2D {
   void SyncAll(Visit&& visit) {
     if (boxes.size() != entries.size()) {
       boxes.resize(entries.size());
-      gridValid = false;
+      InvalidateGrids();
     }
     const uint64_t layers = GameObject::layerChanges();
     bool moved = false;
@@ -202,17 +233,58 @@ struct PhysicsWorld2D {
       moved = SyncEntry(i) || moved;
       visit(entries[i]);
     }
-    if (moved) gridValid = false;
+    if (moved || layers != layersSynced) InvalidateGrids();
     layersSynced = layers;
   }
   void SyncAll() {
     SyncAll([](const Entry&) {});
   }
 
+  void InvalidateGrids() {
+    gridValid = false;
+    ++boxesEpoch;
+  }
+
   void EnsureGrid() {
     if (gridValid) return;
     grid.Build(boxes, cellSize);
     gridValid = true;
+  }
+
+  // The entries on a layer of `layerMask` (and with `tag`, unless empty), as of the last sync's
+  // layer copies.
+  Subset& SubsetFor(int layerMask, std::string_view tag) {
+    Subset* g = lastSubset;
+    if (!g || g->layerMask != layerMask || g->tag != tag) {
+      g = nullptr;
+      for (auto& sg : subsets)
+        if (sg->layerMask == layerMask && sg->tag == tag) {
+          g = sg.get();
+          break;
+        }
+      if (!g) {
+        if (subsets.size() >= kMaxSubsets) subsets.erase(subsets.begin());
+        subsets.push_back(std::make_unique<Subset>());
+        g = subsets.back().get();
+        g->layerMask = layerMask;
+        g->tag.assign(tag);
+      }
+      lastSubset = g;
+    }
+    if (g->builtAt == boxesEpoch && (tag.empty() || g->tagsAt == GameObject::tagChanges())) return *g;
+    const uint8_t* hasTag = tag.empty() ? nullptr : TaggedEntries(tag).data();
+    g->members.clear();
+    g->boxes.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      if (!e.live || !LayerMask::Contains(layerMask, e.layer) || (hasTag && !hasTag[i])) continue;
+      g->members.push_back(static_cast<int>(i));
+      g->boxes.push_back(boxes[i]);
+    }
+    g->list.Build(g->boxes);
+    g->builtAt = boxesEpoch;
+    g->tagsAt = GameObject::tagChanges();
+    return *g;
   }
 
   // The frame loop's hooks: the trigger step once a collider takes part, the frame-start sync
@@ -241,7 +313,7 @@ struct PhysicsWorld2D {
     taggedValid = false;
     boxes.insert(boxes.begin() + static_cast<long>(at), Bounds2D{});
     SyncEntry(at);
-    gridValid = false;
+    InvalidateGrids();
   }
 
   void Unregister(Collider2D* c, bool sendExits) {
@@ -253,7 +325,7 @@ struct PhysicsWorld2D {
       taggedValid = false;
       boxes.erase(boxes.begin() + static_cast<long>(at));
     }
-    gridValid = false;
+    InvalidateGrids();
     // Take the contacts out first, so that callbacks which switch off more colliders see a
     // consistent list and nothing is reported twice.
     std::vector<Contact> gone;
@@ -290,8 +362,10 @@ struct PhysicsWorld2D {
         pairs.push_back(static_cast<uint64_t>(i) << 32 | static_cast<uint32_t>(j));
     };
     if (broadPhase == BroadPhase2D::Grid) {
-      EnsureGrid();
-      grid.ForEachPair(consider);
+      if (!FindPairsByLayer(consider)) {
+        EnsureGrid();
+        grid.ForEachPair(consider);
+      }
       std::sort(pairs.begin(), pairs.end());
     } else {
       const int n = static_cast<int>(entries.size());
@@ -304,6 +378,71 @@ struct PhysicsWorld2D {
       const Entry& b = entries[p & 0xffffffffu];
       out.push_back(Contact{a.key, b.key, a.collider, b.collider});
     }
+  }
+
+  // The boxes of byLayer[layer], column by column, made once per search.
+  const BoxColumns& LayerColumns(int layer) {
+    if (!((columnsMade >> layer) & 1u)) {
+      BoxColumns& c = columns[layer];
+      const std::vector<int>& list = byLayer[layer];
+      c.Resize(list.size());
+      for (size_t k = 0; k < list.size(); ++k) c.Set(k, boxes[list[k]]);
+      columnsMade |= 1u << layer;
+    }
+    return columns[layer];
+  }
+
+  // Candidate pairs (boxes overlapping) only between layers that meet: a layer's entries
+  // against its own through its sweep list, two layers against each other box by box when one
+  // is small, else the smaller one's boxes through the larger one's sweep list. Every pair of
+  // overlapping boxes on layers that meet is seen once, as the whole grid would see it; the
+  // order differs, which the caller's sort removes. False (nothing seen) when an entry's
+  // layer is out of range, which the whole grid handles.
+  template <class F>
+  bool FindPairsByLayer(F&& consider) {
+    uint32_t present = 0;
+    columnsMade = 0;
+    for (auto& list : byLayer) list.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      if (!e.live) continue;
+      if (e.layer < 0 || e.layer >= LayerMask::kLayerCount) return false;
+      if (!BroadPhaseGrid::Usable(boxes[i])) continue;
+      present |= 1u << e.layer;
+      byLayer[e.layer].push_back(static_cast<int>(i));
+    }
+    for (int la = 0; la < LayerMask::kLayerCount; ++la) {
+      if (!((present >> la) & 1u)) continue;
+      for (int lb = la; lb < LayerMask::kLayerCount; ++lb) {
+        if (!((present >> lb) & 1u) || Ignores(la, lb)) continue;
+        if (la == lb) {
+          Subset& g = SubsetFor(static_cast<int>(1u << la), {});
+          g.list.ForEachPair([&](int a, int b) { consider(g.members[a], g.members[b]); });
+          continue;
+        }
+        const std::vector<int>& small = byLayer[la].size() <= byLayer[lb].size() ? byLayer[la] : byLayer[lb];
+        const std::vector<int>& large = &small == &byLayer[la] ? byLayer[lb] : byLayer[la];
+        if (small.size() * large.size() <= kDirectPairLimit) {
+          const int largeLayer = &large == &byLayer[la] ? la : lb;
+          const BoxColumns& columns = LayerColumns(largeLayer);
+          for (int i : small)
+            columns.ForEachOverlap(boxes[i], [&](size_t k) {
+              const int j = large[k];
+              consider(std::min(i, j), std::max(i, j));
+            });
+          continue;
+        }
+        Subset& g = SubsetFor(static_cast<int>(1u << (&large == &byLayer[la] ? la : lb)), {});
+        for (int i : small) {
+          g.list.Query(boxes[i], scratch);
+          for (int k : scratch) {
+            const int j = g.members[k];
+            consider(std::min(i, j), std::max(i, j));
+          }
+        }
+      }
+    }
+    return true;
   }
 
   void Step() {
@@ -373,6 +512,18 @@ struct PhysicsWorld2D {
     out.clear();
     if (!shape.valid) return;
     const bool layersCurrent = GameObject::layerChanges() == layersSynced;
+    if (!autoSync && broadPhase == BroadPhase2D::Grid && layersCurrent) {
+      // Just the entries the filter lets through, as of the last sync: they are live and on the
+      // layers (with the tag) asked for, and entries that are not live have empty boxes, which
+      // no sweep list returns. What is left to test is the shape.
+      const Subset& g = SubsetFor(layerMask, tag);
+      g.list.Query(shape.bounds, scratch);
+      for (int k : scratch) {
+        const Entry& e = entries[g.members[k]];
+        if (Overlap(shape, e.shape)) out.push_back(e.collider);
+      }
+      return;
+    }
     const uint8_t* hasTag = tag.empty() ? nullptr : TaggedEntries(tag).data();
     auto test = [&](const Entry& e) {
       if (e.live && LayerMask::Contains(layerMask, layersCurrent ? e.layer : e.collider->layer()) &&
@@ -484,7 +635,7 @@ void Physics2D::SetGridCellSize(float size) {
     return;
   }
   w.cellSize = size;
-  w.gridValid = false;
+  w.InvalidateGrids();
 }
 
 BroadPhase2D Physics2D::broadPhase() { return PhysicsWorld2D::Get().broadPhase; }
@@ -497,7 +648,7 @@ void Physics2D::ResetSettings() {
   w.cellSize = kDefaultCellSize;
   w.broadPhase = BroadPhase2D::Grid;
   w.ignore.fill(0);
-  w.gridValid = false;
+  w.InvalidateGrids();
 }
 
 int Physics2D::colliderCount() {

@@ -11,8 +11,10 @@ namespace engine {
 
 class Collider2D;
 
-// How the trigger step finds candidate pairs. The grid is the normal choice; the all-pairs
-// test exists to check it against and to measure it by.
+// How the trigger step and the queries find candidates. Grid is the normal choice: colliders
+// sorted along x, kept per layer and per query filter (a uniform grid over all of them when
+// layer numbers are out of range, or for queries while layers changed since the last sync); the
+// all-pairs test exists to check it against and to measure it by.
 enum class BroadPhase2D { Grid, BruteForce };
 
 // The 2D physics of the world: overlap queries and trigger contacts. There are no rigid bodies;

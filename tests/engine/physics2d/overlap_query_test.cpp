@@ -368,3 +368,89 @@ TEST_F(OverlapQueryTest, FrameStartSyncBringsQueriesToTheLastFramesMoves) {
   EXPECT_TRUE(Probe().empty());
   Time::SetTimeScale(1.0f);
 }
+
+// Layers that meet or not, tags, wide boxes, and colliders that move, come, go and change layer
+// or tag between steps: queries through the filtered lists and the trigger step's search by
+// layer answer exactly what testing every collider gives.
+TEST_F(OverlapQueryTest, FilteredSearchesAgreeWithExhaustiveTests) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-8.0f, 8.0f);
+  std::uniform_real_distribution<float> size(0.1f, 1.2f);
+  std::uniform_int_distribution<int> pick(0, 99);
+  const int layers[] = {0, 2, 5, 9};
+  const char* tags[] = {"A", "B", "Untagged"};
+  std::vector<Collider2D*> all;
+  for (int i = 0; i < 320; ++i) {
+    GameObject* go = Place("c" + std::to_string(i), {pos(rng), pos(rng)});
+    Collider2D* c = nullptr;
+    if (i % 4 == 0) {
+      auto* r = go->AddComponent<CircleCollider2D>();
+      r->SetRadius(size(rng) * 0.5f);
+      c = r;
+    } else if (i % 4 == 1) {
+      auto* p = go->AddComponent<CapsuleCollider2D>();
+      p->SetSize({size(rng), size(rng) * 2.0f});
+      c = p;
+    } else {
+      auto* b = go->AddComponent<BoxCollider2D>();
+      // Some long enough to be kept aside from the sorted boxes.
+      b->SetSize(i % 29 == 0 ? Vector2{12.0f, 0.4f} : Vector2{size(rng), size(rng)});
+      c = b;
+    }
+    go->SetLayer(i < 110 ? 0 : i < 220 ? 2 : layers[i % 4]);
+    go->SetTag(tags[i % 3]);
+    c->SetIsTrigger(pick(rng) < 40);
+    all.push_back(c);
+  }
+  Physics2D::IgnoreLayerCollision(2, 2);
+  Physics2D::IgnoreLayerCollision(0, 5);
+  for (int l = 0; l < LayerMask::kLayerCount; ++l)
+    if (l != 2) Physics2D::IgnoreLayerCollision(9, l);
+  Physics2D::SetAutoSyncTransforms(false);
+
+  const std::vector<int> masks = {Physics2D::kAllLayers, 1 << 2, (1 << 0) | (1 << 5), 1 << 9};
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Physics2D::Step();
+    int touching = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        Collider2D* a = all[i];
+        Collider2D* b = all[j];
+        const bool expected = a->IsSimulated() && b->IsSimulated() && (a->isTrigger() || b->isTrigger()) &&
+                              !Physics2D::GetIgnoreLayerCollision(a->layer(), b->layer()) &&
+                              Overlap(a->WorldShape(), b->WorldShape());
+        ASSERT_EQ(Physics2D::IsTouching(a, b), expected) << a->name() << " " << b->name();
+        touching += expected;
+      }
+    }
+    EXPECT_EQ(Physics2D::contactCount(), touching);
+    EXPECT_GT(touching, 30);
+    for (int q = 0; q < 12; ++q) {
+      const Shape2D probe = Shape2D::Capsule({pos(rng), pos(rng)}, {1.5f, 3.0f}, kV, Shape2D::AxisFromAngle(15.0f * q));
+      for (int mask : masks) {
+        for (std::string_view tag : {std::string_view{}, std::string_view{"A"}}) {
+          Names want;
+          for (Collider2D* c : all)
+            if (c->IsSimulated() && LayerMask::Contains(mask, c->layer()) && (tag.empty() || c->CompareTag(tag)) &&
+                Overlap(probe, c->WorldShape()))
+              want.push_back(c->name());
+          std::vector<Collider2D*> got;
+          if (tag.empty())
+            Physics2D::OverlapShapeAll(probe, mask, got);
+          else
+            Physics2D::OverlapShapeAll(probe, mask, tag, got);
+          ASSERT_EQ(NamesOf(got), want) << "mask " << mask << " tag " << tag;
+        }
+      }
+    }
+    // Between steps: some move, some switch off or on again, some change layer or tag.
+    for (Collider2D* c : all) {
+      const int r = pick(rng);
+      if (r < 30) c->transform()->SetLocalPosition({pos(rng), pos(rng), 0.0f});
+      else if (r < 36) c->SetEnabled(!c->enabled());
+      else if (r < 40) c->gameObject()->SetLayer(layers[pick(rng) % 4]);
+      else if (r < 44) c->gameObject()->SetTag(tags[pick(rng) % 3]);
+    }
+  }
+}
