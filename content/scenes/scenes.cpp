@@ -29,6 +29,7 @@
 #include "game/online/client/local_time_check_manager.h"
 #include "game/online/client/network_manager.h"
 #include "game/online/client/time_manager.h"
+#include "game/online/services/ad_mediation_manager.h"
 #include "game/online/services/analytics_manager.h"
 #include "game/online/services/game_social_manager.h"
 #include "game/online/services/local_notification_manager.h"
@@ -114,6 +115,7 @@ void BuildMainScene() {
   root->AddComponent<GameSocialManager>();
   root->AddComponent<AnalyticsManager>();
   root->AddComponent<PushServiceManager>();
+  root->AddComponent<AdMediationManager>();
   root->AddComponent<GameData>();
   RegisterUnitProfiles(*root->AddComponent<ResManager>());
   ConfigureBattlePools(*root->AddComponent<ObjectPoolManager>());

@@ -14,7 +14,7 @@ class GameManager : public GameObjectSingleton<GameManager> {
   // Answers a version status with the message dialog (and its one button):
   //   1 update required: the store page       3 maintenance: quit
   //   5 account locked: quit                  6 not from the store: quit
-  //   any other: nothing when the spec version is the one in use; otherwise everything is
+  //   any other: nothing when the balance version is the one in use; otherwise everything is
   //   saved and the message's button restarts the game (the version is remembered first, so
   //   the restart does not announce it again).
   // Answers whether a message was shown.

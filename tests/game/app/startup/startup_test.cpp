@@ -19,6 +19,8 @@
 #include "game/data/data_manager.h"
 #include "game/data/language_manager.h"
 #include "game/online/client/network_manager.h"
+#include "game/online/services/ad_mediation_manager.h"
+#include "game/online/services/local_notification_manager.h"
 #include "game/screens/loading_pop.h"
 #include "game/screens/message_pop.h"
 #include "game/screens/popup_common.h"
@@ -77,6 +79,19 @@ TEST_F(FakeServerStartUp, StepsRunInOrderAndANewPlayerIsSavedAsTheGameSceneOpens
   EXPECT_EQ(LoadingPop::instance.get(), nullptr) << "the loading cover is gone";
 }
 
+TEST_F(FakeServerStartUp, TheStartUpRootCarriesTheServicesTheScreensCall) {
+  LoadMain();
+  ASSERT_TRUE(UntilGameScene());
+  // The shop's free offers play through the advertising manager: without it on the root they
+  // silently do nothing.
+  AdMediationManager* ads = AdMediationManager::Instance();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_EQ(ads->gameObject(), DontDestroyObject::Instance()->gameObject());
+  EXPECT_TRUE(PumpUntil([ads] { return ads->IsRwdAdLoaded(); })) << "the first video is loaded";
+  EXPECT_NE(LocalNotificationManager::Instance(), nullptr);
+  EXPECT_NE(NetworkManager::Instance(), nullptr);
+}
+
 TEST_F(FakeServerStartUp, TheSplashPlaysAboutASecondAndAHalfThenFadesToTheStartUpScene) {
   LoadSplash();
   EXPECT_EQ(ActiveScene(), content::kSplashScene);
@@ -108,7 +123,7 @@ TEST_F(FakeServerStartUp, EveryVersionStatusShowsItsMessageAndDoesItsAction) {
       {5, 0, &LanguageManager::GetAccountLockedText, true, false, false, false},
       {6, 0, &LanguageManager::GetNeedDownloadFromStoreText, true, false, false, false},
       {4, 1, &LanguageManager::GetNeedNewVersionText, false, false, true, false},  // a newer spec
-      {4, 2, nullptr, false, false, false, true},  // the spec in use: nothing to say
+      {4, 2, nullptr, false, false, false, true},  // the balance in use: nothing to say
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
