@@ -69,17 +69,13 @@ Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitForSeconds w
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitForSecondsRealtime w) {
   return MakeWait(this, WaitKind::RealSeconds, Time::unscaledTime() + static_cast<double>(w.seconds));
 }
-Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitUntil w) {
+Coroutine::WaitAwaiter Coroutine::promise_type::AwaitCondition(detail::ConditionCarrier& w,
+                                                                bool negate) {
   WaitAwaiter a = MakeWait(this, WaitKind::Until);
-  a.ready = !w.condition || w.condition();
-  a.condition = std::move(w.condition);
-  return a;
-}
-Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(WaitWhile w) {
-  WaitAwaiter a = MakeWait(this, WaitKind::Until);
-  a.ready = !w.condition || !w.condition();
-  a.condition = std::move(w.condition);
-  a.negate = true;
+  std::unique_ptr<std::function<bool()>> owned(std::exchange(w.condition, nullptr));
+  if (owned) a.condition = std::move(*owned);
+  a.ready = !a.condition || (a.condition() != negate);
+  a.negate = negate;
   return a;
 }
 Coroutine::WaitAwaiter Coroutine::promise_type::await_transform(const CoroutineHandle& h) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,11 +51,34 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds;
 };
-struct WaitUntil {
-  std::function<bool()> condition;
+namespace detail {
+// A condition on its way into a wait. g++ 12 destroys the temporaries of a co_await operand
+// twice, so the wait object itself stays trivially destructible: it carries the condition
+// through a plain pointer, which awaiting it takes over. For the same reason a condition whose
+// own captures need destroying (a string, a shared pointer) cannot be written inside the
+// co_await: name it first (`auto ready = [s] {...}; co_await WaitUntil{ready};`).
+struct ConditionCarrier {
+  ConditionCarrier() = default;
+  template <class F, class = std::enable_if_t<!std::is_base_of_v<ConditionCarrier, std::decay_t<F>>>>
+  ConditionCarrier(F&& f) {  // NOLINT: converts like the std::function it carries
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>> ||
+                      std::is_same_v<std::decay_t<F>, std::function<bool()>>,
+                  "a condition owning what it captures must be named before it is awaited");
+    if constexpr (std::is_same_v<std::decay_t<F>, std::function<bool()>>) {
+      if (!f) return;
+    }
+    condition = new std::function<bool()>(std::forward<F>(f));
+  }
+  // Owned until awaited (the awaiter takes it and leaves null here).
+  std::function<bool()>* condition = nullptr;
 };
-struct WaitWhile {
-  std::function<bool()> condition;
+}  // namespace detail
+
+struct WaitUntil : detail::ConditionCarrier {
+  using ConditionCarrier::ConditionCarrier;
+};
+struct WaitWhile : detail::ConditionCarrier {
+  using ConditionCarrier::ConditionCarrier;
 };
 
 // A handle to a started coroutine: asks whether it still runs, stops it, or is awaited.
@@ -133,8 +157,11 @@ class Coroutine {
     WaitAwaiter await_transform(WaitForFixedUpdate);
     WaitAwaiter await_transform(WaitForSeconds w);
     WaitAwaiter await_transform(WaitForSecondsRealtime w);
-    WaitAwaiter await_transform(WaitUntil w);
-    WaitAwaiter await_transform(WaitWhile w);
+    WaitAwaiter await_transform(WaitUntil&& w) { return AwaitCondition(w, false); }
+    WaitAwaiter await_transform(WaitUntil& w) { return AwaitCondition(w, false); }
+    WaitAwaiter await_transform(WaitWhile&& w) { return AwaitCondition(w, true); }
+    WaitAwaiter await_transform(WaitWhile& w) { return AwaitCondition(w, true); }
+    WaitAwaiter AwaitCondition(detail::ConditionCarrier& w, bool negate);
     WaitAwaiter await_transform(const CoroutineHandle& h);
     NestedAwaiter await_transform(Coroutine&& child);
   };

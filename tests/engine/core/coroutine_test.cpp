@@ -210,6 +210,48 @@ TEST_F(CoroutineTest, UntilAndWhileCheckAtOnceThenEveryFrame) {
   EXPECT_EQ(w->resumed, 3);
 }
 
+// Conditions whose captures live on the heap are destroyed exactly once (g++ 12 destroys the
+// temporaries of a co_await operand twice, which freed such captures twice).
+TEST_F(CoroutineTest, ConditionsAreDestroyedOnceWhateverTheyCapture) {
+  struct Tally {
+    int* alive;
+    explicit Tally(int* a) : alive(a) { ++*alive; }
+    Tally(const Tally& o) : alive(o.alive) { ++*alive; }
+    ~Tally() { --*alive; }
+  };
+  struct W : Behaviour {
+    bool flag = false;
+    int resumed = 0;
+    // Too large for the function's own buffer, written inside the wait.
+    Coroutine Inline() {
+      int a = 1, b = 2;
+      co_await WaitUntil{[this, &a, &b] { return flag && a + b == 3; }};
+      ++resumed;
+    }
+    // Owning captures: named first, then awaited.
+    Coroutine Named(int* alive) {
+      auto ready = [this, t = Tally(alive), s = std::string(64, 'x')] {
+        return flag && s.size() == 64 && *t.alive > 0;
+      };
+      co_await WaitUntil{ready};
+      auto busy = [this, t = Tally(alive)] { return !flag && *t.alive > 0; };
+      WaitWhile wait{busy};
+      co_await wait;
+      ++resumed;
+    }
+  };
+  int alive = 0;
+  auto* w = GameObject::Create("w")->AddComponent<W>();
+  w->StartCoroutine(w->Inline());
+  w->StartCoroutine(w->Named(&alive));
+  Frames(2);
+  EXPECT_GT(alive, 0) << "the waiting condition keeps its captures";
+  w->flag = true;
+  Frames(2);
+  EXPECT_EQ(w->resumed, 2);
+  EXPECT_EQ(alive, 0) << "every capture made was destroyed once";
+}
+
 TEST_F(CoroutineTest, NestedCoroutinesRunInOrder) {
   struct N : Behaviour {
     static Coroutine Child(int id) {

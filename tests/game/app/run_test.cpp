@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +176,18 @@ TEST_F(RunTest, WaitCoroutineAndWhenDone) {
   EXPECT_EQ(waited, 1);
   EXPECT_EQ(whenDone, 1);
   EXPECT_FALSE(when->IsDone()) << "the follow-up run never reports done";
+
+  // A condition owning what it captures is kept while waiting and freed once.
+  auto owner = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = owner;
+  RunRef held = Run::Wait([owner, text = std::string(40, 'x')] { return *owner == 8; }, [] {});
+  Frames(2);
+  *owner = 8;
+  owner.reset();
+  EXPECT_FALSE(watch.expired()) << "the waiting condition holds its capture";
+  Frames(2);
+  EXPECT_TRUE(held->IsDone());
+  EXPECT_TRUE(watch.expired());
 
   struct S {
     static engine::Coroutine TwoFrames() {
