@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <sys/resource.h>
+
 #include <fstream>
 #include <iostream>
 
@@ -22,6 +24,14 @@ const ServerSpecData& Spec() {
 
 double Minutes(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() / 60.0;
+}
+
+// CPU seconds of the finished child processes so far.
+double ChildCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double LoadAverage() {
@@ -47,7 +57,9 @@ void BM_GreedyHourOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyHourOneCore)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// Two half-hour seeds per process, in N processes: the rate should grow about N-fold.
+// Two half-hour seeds per process, in N processes: the rate should grow about N-fold. `busy` is
+// the share of the wall time the processes were on a core (1 = each had one throughout); below
+// 1 they waited for a core the machine's other work held, or for each other at the end.
 void BM_GreedyJobs(benchmark::State& state) {
   SimLabOptions o;
   o.player = "greedy";
@@ -55,14 +67,17 @@ void BM_GreedyJobs(benchmark::State& state) {
   o.jobs = static_cast<int>(state.range(0));
   o.firstSeed = 1;
   o.lastSeed = static_cast<uint32_t>(2 * o.jobs);
-  double gameHours = 0.0, load = LoadAverage();
+  double gameHours = 0.0, load = LoadAverage(), cpu = ChildCpuSeconds();
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     std::vector<SimRunResult> runs;
     if (!RunSimSeeds(Spec(), o, runs, std::cerr)) state.SkipWithError("a process failed");
     for (const SimRunResult& r : runs) gameHours += r.seconds / 3600.0;
   }
-  state.counters["game_h_per_min"] = gameHours / Minutes(start);
+  double minutes = Minutes(start);
+  state.counters["game_h_per_min"] = gameHours / minutes;
+  // A single process runs here, not in a child.
+  if (o.jobs > 1) state.counters["busy"] = (ChildCpuSeconds() - cpu) / (60.0 * minutes * o.jobs);
   state.counters["load1"] = (load + LoadAverage()) / 2.0;
 }
 BENCHMARK(BM_GreedyJobs)
