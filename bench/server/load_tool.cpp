@@ -7,15 +7,29 @@
 //       certificate is verified unless --insecure is given (a self-signed test server).
 //   velmora-load commit-rate (--data-dir DIR | --db URL) [--seconds T] [--row-bytes B]
 //       single-row transactions, one after the other, with the durability the server uses
+//   velmora-load [--url URL] idle-health [--idle N] [--requests R]
+//       opens N keep-alive connections that each make one request and then stay idle, and
+//       meanwhile times R health checks on a connection of its own (p50/p99)
+//   velmora-load [--url URL] soak [--players N] [--seconds T] --pid PID [--marks S,S,…]
+//       N players sign in and play (lobby, saves, rankings, logs, post box) with a short pause
+//       between calls; prints the server's resident memory (of process PID) at each mark
 
 #include <CLI/CLI.hpp>
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <string>
@@ -281,6 +295,184 @@ int RunCommitRate(const std::string& dataDir, const std::string& db, double seco
   return 0;
 }
 
+
+// ---- idle keep-alive connections and the health check beside them
+
+// "http://host:port" into host and port (plain HTTP only).
+bool HostPort(const std::string& url, std::string* host, int* port) {
+  if (url.rfind("http://", 0) != 0) return false;
+  std::string rest = url.substr(7);
+  size_t colon = rest.rfind(':');
+  if (colon == std::string::npos) return false;
+  *host = rest.substr(0, colon);
+  *port = std::atoi(rest.c_str() + colon + 1);
+  return *port > 0;
+}
+
+// A connection that makes one health check and then keeps quiet; -1 when that failed.
+int OpenIdle(const std::string& host, int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, host.c_str(), &a.sin_addr);
+  const std::string req = "GET /healthz HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
+  char buf[512];
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::send(fd, req.data(), req.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(req.size())) {
+    ::close(fd);
+    return -1;
+  }
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 10000) != 1 || ::recv(fd, buf, sizeof buf, 0) <= 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the server still holds the connection open.
+bool StillOpen(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) == 0) return true;
+  char c;
+  return ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) > 0;
+}
+
+void RaiseFileLimit(rlim_t want) {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur >= want) return;
+  rl.rlim_cur = std::min(want, rl.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &rl);
+}
+
+int RunIdleHealth(const Target& target, int idle, int requests) {
+  std::string host;
+  int port = 0;
+  if (!HostPort(target.url, &host, &port)) {
+    std::fprintf(stderr, "velmora-load idle-health: give an http://HOST:PORT url\n");
+    return 2;
+  }
+  RaiseFileLimit(static_cast<rlim_t>(idle) + 256);
+  std::vector<int> fds(static_cast<size_t>(idle), -1);
+  auto start = Clock::now();
+  {
+    std::vector<std::thread> openers;
+    std::atomic<int> next{0};
+    for (int t = 0; t < 32; ++t)
+      openers.emplace_back([&] {
+        for (int i; (i = next++) < idle;) fds[static_cast<size_t>(i)] = OpenIdle(host, port);
+      });
+    for (auto& th : openers) th.join();
+  }
+  int opened = static_cast<int>(std::count_if(fds.begin(), fds.end(), [](int fd) { return fd >= 0; }));
+  std::printf("idle keep-alive connections: %d of %d opened in %.2f s\n", opened, idle,
+              std::chrono::duration<double>(Clock::now() - start).count());
+
+  auto c = Connect(target);
+  std::vector<int64_t> latencies;
+  int failed = 0;
+  for (int i = 0; i < requests; ++i) {
+    auto t0 = Clock::now();
+    auto r = c->Get("/healthz");
+    latencies.push_back(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count());
+    if (!r || r->status != 200) ++failed;
+  }
+  int stillOpen = static_cast<int>(
+      std::count_if(fds.begin(), fds.end(), [](int fd) { return fd >= 0 && StillOpen(fd); }));
+  int64_t worst = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+  std::printf("healthz:      %d requests, %d failed, beside %d idle connections still open\n",
+              requests, failed, stillOpen);
+  std::printf("healthz p50:  %.3f ms\n", Percentile(latencies, 0.50) / 1000.0);
+  std::printf("healthz p99:  %.3f ms\n", Percentile(latencies, 0.99) / 1000.0);
+  std::printf("(max %.3f ms)\n", worst / 1000.0);
+  for (int fd : fds)
+    if (fd >= 0) ::close(fd);
+  return failed > 0 ? 1 : 0;
+}
+
+// ---- a soak: players playing for a long while, and the server's memory
+
+size_t ResidentBytes(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/statm");
+  size_t pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+int RunSoak(const Target& target, int players, double seconds, int pid,
+            const std::vector<double>& marks) {
+  const std::string base = "/tallowmere/";
+  std::string run = std::to_string(std::random_device{}());
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> calls{0}, failures{0};
+  std::vector<std::thread> threads;
+  for (int p = 0; p < players; ++p)
+    threads.emplace_back([&, p] {
+      auto c = Connect(target);
+      std::mt19937 rng(static_cast<unsigned>(p) * 104729u + 7);
+      Account a;
+      auto post = [&](const std::string& path, const std::string& body) {
+        httplib::Headers h;
+        if (!a.token.empty()) h = {{"Authorization", "Bearer " + a.token}};
+        auto r = c->Post((base + path).c_str(), h, body, "application/json");
+        ++calls;
+        if (!r || r->status != 200) ++failures;
+        return r ? r->body : std::string();
+      };
+      AuthLoginRequest login("", "guest");
+      login.d = "soak-" + run + "-" + std::to_string(p);
+      AuthLoginResponse signedIn;
+      if (!FromJson(post("auth/login", ToJson(login)), signedIn).ok() || !signedIn.data) return;
+      a.uid = signedIn.data->uid;
+      a.token = signedIn.data->token.str();
+      MakePlayer(a, rng);
+      post("users/lobby", ToJson(RequestBase(a.uid)));
+      for (int turn = 0; !stop; ++turn) {
+        a.user.coin += 10;
+        a.user.wave += 1;
+        a.time.timeRewardT += 1.0;
+        post("users/data/save",
+             ToJson(SaveDataListRequest(a.uid, {SaveUserRequest(a.uid, a.user),
+                                                 SaveUnitCardRequest(a.uid, a.legion),
+                                                 SaveTimeRequest(a.uid, a.time)})));
+        if (turn % 5 == 0) {
+          UpdateWeeklyRankingRequest w(a.uid);
+          w.key = "stage";
+          w.score = a.user.wave;
+          post("rankings/weekly", ToJson(w));
+          post("rankings/daily/search", ToJson(SearchDailyRankingRequest(a.uid, "damage")));
+        }
+        if (turn % 20 == 0) {
+          post("postbox/list", ToJson(PostBoxRequest(a.uid, "KR")));
+          OpenPackLog log;
+          log.cid = "pack-" + std::to_string(turn);
+          post("logs/custom", ToJson(OpenPackLogRequest(a.uid, log)));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + rng() % 200));
+      }
+    });
+  auto start = Clock::now();
+  size_t at0 = ResidentBytes(pid);
+  std::printf("server memory at start: %.1f MB\n", at0 / 1e6);
+  for (double mark : marks) {
+    if (mark > seconds) break;
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(mark));
+    std::printf("server memory at %4.0f s: %.1f MB (%lld calls, %lld failed)\n", mark,
+                ResidentBytes(pid) / 1e6, static_cast<long long>(calls.load()),
+                static_cast<long long>(failures.load()));
+    std::fflush(stdout);
+  }
+  std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
+  stop = true;
+  for (auto& th : threads) th.join();
+  std::printf("soak: %lld calls in %.0f s, %lld failed\n", static_cast<long long>(calls.load()),
+              seconds, static_cast<long long>(failures.load()));
+  return failures > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,7 +500,24 @@ int main(int argc, char** argv) {
   rate->add_option("--db", db, "postgresql://…")->excludes(d);
   rate->add_option("--seconds", rateSeconds)->capture_default_str();
   rate->add_option("--row-bytes", rowBytes)->capture_default_str();
+
+  CLI::App* idleCmd = app.add_subcommand("idle-health", "health checks beside idle connections");
+  int idle = 10000, requests = 2000;
+  idleCmd->add_option("--idle", idle, "idle keep-alive connections")->capture_default_str();
+  idleCmd->add_option("--requests", requests, "health checks to time")->capture_default_str();
+
+  CLI::App* soak = app.add_subcommand("soak", "players playing for a while; the server's memory");
+  int players = 100, pid = 0;
+  double soakSeconds = 600;
+  std::vector<double> marks = {30, 60, 300, 600};
+  soak->add_option("--players", players)->capture_default_str();
+  soak->add_option("--seconds", soakSeconds)->capture_default_str();
+  soak->add_option("--pid", pid, "the server's process id")->required();
+  soak->add_option("--marks", marks, "seconds at which to read the memory")->delimiter(',');
   CLI11_PARSE(app, argc, argv);
+
+  if (idleCmd->parsed()) return RunIdleHealth(target, idle, requests);
+  if (soak->parsed()) return RunSoak(target, players, soakSeconds, pid, marks);
 
   if (rate->parsed()) {
     if (dataDir.empty() && db.empty()) {

@@ -3,6 +3,8 @@
 # storage engine's own single-row durable commit rate, and prints the ratio.
 #   bench/server/run_load.sh [BUILD_DIR] [SECONDS] [CONNECTIONS] [ACCOUNTS]
 # PostgreSQL: VELMORA_TEST_PG_URL, or a throw-away cluster from scripts/pg-test-cluster.sh.
+# VELMORA_BASELINE_SERVER=PATH also runs an earlier velmora-server build under the same load,
+# each store one after the other, for figures side by side.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -10,7 +12,10 @@ seconds=${2:-10}
 connections=${3:-100}
 accounts=${4:-2000}
 server="$build/bin/velmora-server"
+baseline=${VELMORA_BASELINE_SERVER:-}
 load="$build/bench/velmora-load"
+# The load signs its players up from one address, far beyond a public server's limit.
+server_args=(--no-access-log --new-accounts-per-address-minute 0)
 for f in "$server" "$load"; do
   [ -x "$f" ] || { echo "run_load: $f is missing; build velmora-server and velmora-load" >&2; exit 2; }
 done
@@ -27,9 +32,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_server() {  # args for velmora-server; sets pid and url
+start_server() {  # binary, then args for velmora-server; sets pid and url
+  local bin=$1
+  shift
   : >"$work/server.out"
-  "$server" --listen 127.0.0.1:0 "$@" >"$work/server.out" 2>"$work/server.log" &
+  "$bin" --listen 127.0.0.1:0 "$@" >"$work/server.out" 2>"$work/server.log" &
   pid=$!
   for _ in $(seq 100); do
     grep -q "listening on" "$work/server.out" && break
@@ -45,17 +52,17 @@ ratio() {  # saves/s, commits/s
   awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'
 }
 
-run() {  # name, server args..., then -- commit-rate args...
-  local name=$1
-  shift
+run() {  # name, server binary, server args..., then -- commit-rate args...
+  local name=$1 bin=$2
+  shift 2
   local sargs=() rargs=()
   while [ "$1" != "--" ]; do sargs+=("$1"); shift; done
   shift
   rargs=("$@")
-  echo "== $name: $accounts accounts, $connections connections, $seconds s"
-  start_server "${sargs[@]}"
+  echo "== $name ($bin): $accounts accounts, $connections connections, $seconds s"
+  start_server "$bin" "${sargs[@]}"
   "$load" --url "$url" --accounts "$accounts" --connections "$connections" --seconds "$seconds" \
-    | tee "$work/$name.load"
+    | tee "$work/$name.load" || true
   stop_server
   "$load" commit-rate "${rargs[@]}" --seconds 5 | tee "$work/$name.rate"
   local saves rate
@@ -65,18 +72,28 @@ run() {  # name, server args..., then -- commit-rate args...
   echo
 }
 
-run sqlite --data-dir "$work/sqlite" -- --data-dir "$work/sqlite-rate"
+if [ -n "$baseline" ]; then
+  run sqlite-baseline "$baseline" --no-access-log --data-dir "$work/sqlite-baseline" \
+    -- --data-dir "$work/sqlite-rate"
+fi
+run sqlite "$server" "${server_args[@]}" --data-dir "$work/sqlite" -- --data-dir "$work/sqlite-rate"
 
 if [ -z "${VELMORA_TEST_PG_URL:-}" ] && [ -x scripts/pg-test-cluster.sh ]; then
   source scripts/pg-test-cluster.sh start
   [ -n "${VELMORA_TEST_PG_URL:-}" ] && own_cluster=1
 fi
 if [ -n "${VELMORA_TEST_PG_URL:-}" ]; then
-  db="velmora_load_$$"
-  psql "$VELMORA_TEST_PG_URL" -qc "CREATE DATABASE $db" >/dev/null
-  pg_url=$(printf '%s' "$VELMORA_TEST_PG_URL" | sed "s|/postgres?|/$db?|")
-  run postgresql --db "$pg_url" -- --db "$pg_url"
-  psql "$VELMORA_TEST_PG_URL" -qc "DROP DATABASE $db" >/dev/null || true
+  pg_run() {  # name, binary, server args...
+    local name=$1 bin=$2 db="velmora_load_$$_${1//-/_}"
+    shift 2
+    psql "$VELMORA_TEST_PG_URL" -qc "CREATE DATABASE $db" >/dev/null
+    local pg_url
+    pg_url=$(printf '%s' "$VELMORA_TEST_PG_URL" | sed "s|/postgres?|/$db?|")
+    run "$name" "$bin" "$@" --db "$pg_url" -- --db "$pg_url"
+    psql "$VELMORA_TEST_PG_URL" -qc "DROP DATABASE $db" >/dev/null || true
+  }
+  [ -n "$baseline" ] && pg_run postgresql-baseline "$baseline" --no-access-log
+  pg_run postgresql "$server" "${server_args[@]}"
 else
   echo "== postgresql: no cluster available, skipped"
 fi
