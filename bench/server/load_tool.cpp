@@ -12,7 +12,8 @@
 //       meanwhile times R health checks on a connection of its own (p50/p99)
 //   velmora-load [--url URL] soak [--players N] [--seconds T] --pid PID [--marks S,S,…]
 //       N players sign in and play (lobby, saves, rankings, logs, post box) with a short pause
-//       between calls; prints the server's resident memory (of process PID) at each mark
+//       between calls; prints the server's resident memory (of process PID) at each mark, and
+//       its memory and open descriptors once the players have left and --settle seconds later
 
 #include <CLI/CLI.hpp>
 #include <arpa/inet.h>
@@ -402,8 +403,17 @@ size_t ResidentBytes(int pid) {
   return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+int OpenDescriptors(int pid) {
+  std::error_code ec;
+  int n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++n;
+  return n;
+}
+
 int RunSoak(const Target& target, int players, double seconds, int pid,
-            const std::vector<double>& marks) {
+            const std::vector<double>& marks, double settle) {
   const std::string base = "/tallowmere/";
   std::string run = std::to_string(std::random_device{}());
   std::atomic<bool> stop{false};
@@ -456,7 +466,8 @@ int RunSoak(const Target& target, int players, double seconds, int pid,
     });
   auto start = Clock::now();
   size_t at0 = ResidentBytes(pid);
-  std::printf("server memory at start: %.1f MB\n", at0 / 1e6);
+  std::printf("server memory at start: %.1f MB, %d open descriptors\n", at0 / 1e6,
+              OpenDescriptors(pid));
   for (double mark : marks) {
     if (mark > seconds) break;
     std::this_thread::sleep_until(start + std::chrono::duration<double>(mark));
@@ -470,6 +481,13 @@ int RunSoak(const Target& target, int players, double seconds, int pid,
   for (auto& th : threads) th.join();
   std::printf("soak: %lld calls in %.0f s, %lld failed\n", static_cast<long long>(calls.load()),
               seconds, static_cast<long long>(failures.load()));
+  std::printf("server right after the players left: %.1f MB, %d open descriptors\n",
+              ResidentBytes(pid) / 1e6, OpenDescriptors(pid));
+  if (settle > 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+    std::printf("server %.0f s after the players left: %.1f MB, %d open descriptors\n", settle,
+                ResidentBytes(pid) / 1e6, OpenDescriptors(pid));
+  }
   return failures > 0 ? 1 : 0;
 }
 
@@ -510,14 +528,18 @@ int main(int argc, char** argv) {
   int players = 100, pid = 0;
   double soakSeconds = 600;
   std::vector<double> marks = {30, 60, 300, 600};
+  double settle = 70;
   soak->add_option("--players", players)->capture_default_str();
   soak->add_option("--seconds", soakSeconds)->capture_default_str();
   soak->add_option("--pid", pid, "the server's process id")->required();
   soak->add_option("--marks", marks, "seconds at which to read the memory")->delimiter(',');
+  soak->add_option("--settle", settle, "seconds to wait after the players have left, then read "
+                                       "the memory and descriptors again")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   if (idleCmd->parsed()) return RunIdleHealth(target, idle, requests);
-  if (soak->parsed()) return RunSoak(target, players, soakSeconds, pid, marks);
+  if (soak->parsed()) return RunSoak(target, players, soakSeconds, pid, marks, settle);
 
   if (rate->parsed()) {
     if (dataDir.empty() && db.empty()) {

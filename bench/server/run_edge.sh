@@ -2,7 +2,8 @@
 # The server's network edge under load, on SQLite:
 #   1. /healthz timed while IDLE keep-alive connections stay open (default 10,000);
 #   2. a soak of PLAYERS players (default 100) for SOAK seconds (default 600), with the server's
-#      resident memory at 30 s, 1, 5 and 10 minutes.
+#      resident memory at 30 s, 1, 5 and 10 minutes, and its memory and open descriptors once
+#      the players have left and 70 s later (idle read connections close after 30 s).
 #   bench/server/run_edge.sh [BUILD_DIR] [IDLE] [PLAYERS] [SOAK]
 # VELMORA_BASELINE_SERVER=PATH runs an earlier velmora-server build the same way first.
 set -euo pipefail

@@ -69,6 +69,29 @@ TEST_P(StoreTest, ValuesTravelOnlyAsParameters) {
   EXPECT_FALSE(store_->Write([&](StoreSession& s) { s.PutRecords(1, {{nasty, "{}"}}, 1); }).ok);
 }
 
+TEST_P(StoreTest, AFailingStatementReportsOneLineWithoutTheRowsValues) {
+  const std::string key = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+  ASSERT_TRUE(store_->Write([&](StoreSession& s) { s.CreateAccount("guest", key, 1); }));
+  StoreStatus st = store_->Write([&](StoreSession& s) {
+    s.Run("INSERT INTO accounts (platform, auth_key, created_at) VALUES ($1, $2, 2)",
+          {std::string("guest"), key});
+  });
+  ASSERT_FALSE(st.ok);
+  EXPECT_EQ(st.error.find('\n'), std::string::npos) << st.error;
+  EXPECT_EQ(st.error.find(key), std::string::npos) << "a hashed key in: " << st.error;
+  // A NUL fails the statement rather than reach the database cut short (or, on SQLite, kept).
+  std::vector<RecordRow> rows;
+  StoreStatus nul = store_->Write(
+      [&](StoreSession& s) { s.PutRecords(1, {{"time", std::string("a\0b", 3)}}, 1); });
+  ASSERT_TRUE(store_->Read([&](StoreSession& s) { rows = s.Records(1); }));
+  if (nul.ok) {
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].data, std::string("a\0b", 3));
+  } else {
+    EXPECT_TRUE(rows.empty());
+  }
+}
+
 TEST_P(StoreTest, ASaveReplacesTheRecordsItCarriesAndKeepsTheOthers) {
   ASSERT_TRUE(store_->Write([](StoreSession& s) {
     s.PutRecords(3, {{"user", "u1"}, {"unit_card", "c1"}, {"time", "t1"}}, 1);
