@@ -63,7 +63,14 @@ run() {  # name, server binary, server args..., then -- commit-rate args...
   start_server "$bin" "${sargs[@]}"
   "$load" --url "$url" --accounts "$accounts" --connections "$connections" --seconds "$seconds" \
     | tee "$work/$name.load" || true
+  # The server's processor time (sign-ins included) per save: a figure that other work on the
+  # machine disturbs far less than the rate.
+  local cpu
+  cpu=$(awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$pid/stat")
   stop_server
+  awk -v c="$cpu" '/^saves:/ { if ($2 > 0) printf "server cpu:   %.2f s, %.0f us per save\n", c, c * 1e6 / $2 }' \
+    "$work/$name.load"
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
   "$load" commit-rate "${rargs[@]}" --seconds 5 | tee "$work/$name.rate"
   local saves rate
   saves=$(awk '/^saves\/s:/ { print $2 }' "$work/$name.load")
