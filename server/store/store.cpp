@@ -133,6 +133,11 @@ void Store::ReturnReader(std::unique_ptr<SqlConnection> c) {
   readersCv_.notify_one();
 }
 
+size_t Store::idleReaders() const {
+  std::lock_guard lock(readersMutex_);
+  return idleReaders_.size();
+}
+
 void Store::CloseIdleReaders(std::chrono::seconds idle) {
   std::vector<std::unique_ptr<SqlConnection>> closing;
   {

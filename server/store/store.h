@@ -76,6 +76,7 @@ class Store {
   // Closes the pooled read connections that have been idle for `idle` or longer, so that a
   // crowd that has gone leaves no connections (or their files and caches) behind.
   void CloseIdleReaders(std::chrono::seconds idle);
+  size_t idleReaders() const;
 
  protected:
   Store(Dialect dialect, std::string description, const StoreOptions& options);
@@ -102,7 +103,7 @@ class Store {
   std::string description_;
   StoreOptions options_;
 
-  std::mutex readersMutex_;
+  mutable std::mutex readersMutex_;
   std::condition_variable readersCv_;
   struct IdleReader {
     std::unique_ptr<SqlConnection> connection;

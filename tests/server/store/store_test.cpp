@@ -232,6 +232,27 @@ TEST_P(StoreTest, SupersededSessionsAreBoundedAndPruned) {
   }));
 }
 
+TEST_P(StoreTest, IdleReadConnectionsAreClosed) {
+  // Hold several reads at once so the pool opens several connections.
+  std::atomic<int> inside{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 6; ++i)
+    readers.emplace_back([&] {
+      store_->Read([&](StoreSession& s) {
+        ++inside;
+        while (inside.load() < 6) std::this_thread::yield();
+        s.AccountCount();
+      });
+    });
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(store_->idleReaders(), 6u);
+  store_->CloseIdleReaders(std::chrono::seconds(60));
+  EXPECT_EQ(store_->idleReaders(), 6u) << "not idle for long enough";
+  store_->CloseIdleReaders(std::chrono::seconds(0));
+  EXPECT_EQ(store_->idleReaders(), 0u);
+  ASSERT_TRUE(store_->Read([](StoreSession& s) { s.AccountCount(); })) << "and reads go on";
+}
+
 TEST_P(StoreTest, BalanceDocumentsAreNumberedInOrder) {
   ASSERT_TRUE(store_->Write([](StoreSession& s) { s.PublishFirstBalance("one", 1); }));
   ASSERT_TRUE(store_->Write([](StoreSession& s) { s.PublishFirstBalance("again", 2); }));
