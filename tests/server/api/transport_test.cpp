@@ -261,8 +261,9 @@ TEST_F(TransportTest, NoDescriptorIsLeftBehindByHostileClients) {
   std::string token = SignIn("phone");
   for (int i = 0; i < 20; ++i) client().Get("/healthz");
   client_.reset();
-  // The store's pool of read connections is not counted: it grows with the reads that run at
-  // once and closes connections that stay idle.
+  // The store's SQLite files are not counted: its pool of read connections grows with the reads
+  // that run at once, and SQLite keeps a closed connection's descriptor for its next opening of
+  // the file while other connections of the process hold locks on it.
   int before = velmora::test::OpenDescriptors();
   for (int round = 0; round < 3; ++round) {
     std::vector<std::unique_ptr<RawConnection>> conns;
