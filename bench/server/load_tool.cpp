@@ -296,7 +296,6 @@ int RunCommitRate(const std::string& dataDir, const std::string& db, double seco
   return 0;
 }
 
-
 // ---- idle keep-alive connections and the health check beside them
 
 // "http://host:port" into host and port (plain HTTP only).
@@ -367,7 +366,8 @@ int RunIdleHealth(const Target& target, int idle, int requests) {
       });
     for (auto& th : openers) th.join();
   }
-  int opened = static_cast<int>(std::count_if(fds.begin(), fds.end(), [](int fd) { return fd >= 0; }));
+  int opened =
+      static_cast<int>(std::count_if(fds.begin(), fds.end(), [](int fd) { return fd >= 0; }));
   std::printf("idle keep-alive connections: %d of %d opened in %.2f s\n", opened, idle,
               std::chrono::duration<double>(Clock::now() - start).count());
 
@@ -445,9 +445,9 @@ int RunSoak(const Target& target, int players, double seconds, int pid,
         a.user.wave += 1;
         a.time.timeRewardT += 1.0;
         post("users/data/save",
-             ToJson(SaveDataListRequest(a.uid, {SaveUserRequest(a.uid, a.user),
-                                                 SaveUnitCardRequest(a.uid, a.legion),
-                                                 SaveTimeRequest(a.uid, a.time)})));
+             ToJson(SaveDataListRequest(
+                 a.uid, {SaveUserRequest(a.uid, a.user), SaveUnitCardRequest(a.uid, a.legion),
+                         SaveTimeRequest(a.uid, a.time)})));
         if (turn % 5 == 0) {
           UpdateWeeklyRankingRequest w(a.uid);
           w.key = "stage";
@@ -533,8 +533,9 @@ int main(int argc, char** argv) {
   soak->add_option("--seconds", soakSeconds)->capture_default_str();
   soak->add_option("--pid", pid, "the server's process id")->required();
   soak->add_option("--marks", marks, "seconds at which to read the memory")->delimiter(',');
-  soak->add_option("--settle", settle, "seconds to wait after the players have left, then read "
-                                       "the memory and descriptors again")
+  soak->add_option("--settle", settle,
+                   "seconds to wait after the players have left, then read "
+                   "the memory and descriptors again")
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 

@@ -81,8 +81,9 @@ TEST_P(StoreTest, AFailingStatementReportsOneLineWithoutTheRowsValues) {
   EXPECT_EQ(st.error.find(key), std::string::npos) << "a hashed key in: " << st.error;
   // A NUL fails the statement rather than reach the database cut short (or, on SQLite, kept).
   std::vector<RecordRow> rows;
-  StoreStatus nul = store_->Write(
-      [&](StoreSession& s) { s.PutRecords(1, {{"time", std::string("a\0b", 3)}}, 1); });
+  StoreStatus nul = store_->Write([&](StoreSession& s) {
+    s.PutRecords(1, {{"time", std::string("a\0b", 3)}}, 1);
+  });
   ASSERT_TRUE(store_->Read([&](StoreSession& s) { rows = s.Records(1); }));
   if (nul.ok) {
     ASSERT_EQ(rows.size(), 1u);
