@@ -20,9 +20,10 @@ namespace {
 // product (v + 2w(u×v) + u×(2u×v), u the vector part) adds only zeros to v, and those zeros
 // cannot all be negative: the result is v with any -0 turned into +0, exactly what adding +0
 // gives. Anything else takes the product.
+// The finiteness test is on the sum: it is finite only when all three are (a sum that overflows
+// takes the product, which for finite values gives the same bits).
 inline Vector3 Turn(const Quaternion& q, bool unturned, Vector3 v) {
-  if (unturned && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
-    return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+  if (unturned && std::isfinite(v.x + v.y + v.z)) return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
   return q * v;
 }
 }  // namespace
