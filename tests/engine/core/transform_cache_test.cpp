@@ -147,11 +147,11 @@ Vector3 FreshInverse(const Transform* t, Vector3 world) {
 }
 
 TEST_F(TransformCacheTest, UnturnedAndUnscaledStepsGiveTheGeneralProductsBits) {
-  // Points and offsets made of every kind of component: signed zeros, ordinary and tiny
-  // values, infinities and NaN; rotations that are the identity, its inverse, zeros of mixed
-  // sign, and a real turn.
+  // Points and offsets made of every kind of component: signed zeros, ordinary, tiny and huge
+  // values (whose sums overflow), infinities and NaN; rotations that are the identity, its
+  // inverse, zeros of mixed sign, and a real turn.
   const float kInf = std::numeric_limits<float>::infinity();
-  const std::vector<float> parts = {0.0f, -0.0f, 1.5f, -2.25f, 1e-40f, kInf, -kInf, std::nanf("")};
+  const std::vector<float> parts = {0.0f, -0.0f, 1.5f, -2.25f, 1e-40f, 3e38f, kInf, -kInf, std::nanf("")};
   const std::vector<Quaternion> turns = {Quaternion::identity(), Quaternion::identity().Inverse(),
                                          Quaternion{0.0f, -0.0f, 0.0f, 1.0f}, Quaternion::Euler(0, 0, 0),
                                          Quaternion::Euler(0, 0, 90.0f)};
