@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
   if (legion == "strong") MakeStrongLegion(report.data);
   engine::Log::SetConsoleEnabled(false);
 
-  BattleSim sim(std::move(report.data), BattleSim::Options{seed});
+  BattleSim::Options options{seed};
+  options.keepTimeline = false;  // as velmora sim plays
+  BattleSim sim(std::move(report.data), options);
   const int warmWaves = std::max(1, static_cast<int>(waves * warmup));
   // Measured from inside the run, as `velmora sim` runs it: whatever the run keeps is still held.
   Usage warm, end;

@@ -68,7 +68,7 @@ BattleSim::~BattleSim() {
 void BattleSim::Frame() {
   engine::Application::Step(engine::Application::kHeadlessFrameSeconds);
   ++frames_;
-  if (engine::Time::time() >= 60.0 * static_cast<double>(waveAtMinute_.size()))
+  if (options_.keepTimeline && engine::Time::time() >= 60.0 * static_cast<double>(waveAtMinute_.size()))
     waveAtMinute_.push_back(data_->Wave());
   if (player_) player_->OnFrame(*this);
 }
@@ -76,7 +76,7 @@ void BattleSim::Frame() {
 void BattleSim::Begin() {
   if (started_) return;
   started_ = true;
-  waveAtMinute_.push_back(data_->Wave());
+  if (options_.keepTimeline) waveAtMinute_.push_back(data_->Wave());
   Frame();  // the pools are made when the managers start
   field_.controller->ReadyGame();
   WaveReadied();
@@ -236,7 +236,9 @@ int RunSim(int waves, uint32_t seed, const std::string& specPath, std::ostream& 
   WaveReport report(out);
   int finalWave = 1;
   {
-    BattleSim sim(std::move(spec), BattleSim::Options{seed});
+    BattleSim::Options options{seed};
+    options.keepTimeline = false;  // the report goes out wave by wave
+    BattleSim sim(std::move(spec), options);
     report.Header();
     sim.PlayWaves(waves, [&](const SimWave& w) { report.Add(w); });
     finalWave = sim.data()->Wave();

@@ -55,6 +55,9 @@ class BattleSim {
     // the game at the next readying and starts it again `awaySeconds` later on the game clock.
     double sessionSeconds = 0.0;
     double awaySeconds = 0.0;
+    // Keep the wave counter of every minute (waveAtMinute); a run that reports wave by wave
+    // and never reads it can leave it out and hold nothing that grows with its length.
+    bool keepTimeline = true;
   };
 
   // When a run ends: after `waves` fights, or once `seconds` of game time have passed (mid-wave;
@@ -90,7 +93,8 @@ class BattleSim {
   void Restart(double awaySeconds);
   // Seconds the game clock has run ahead of the game time played (time spent away).
   double awaySeconds() const { return away_; }
-  // The wave counter at every whole minute of game time so far (index = minute).
+  // The wave counter at every whole minute of game time so far (index = minute; empty unless
+  // the options keep the timeline).
   const std::vector<int>& waveAtMinute() const { return waveAtMinute_; }
 
   // Runs frames until `seconds` of game time have passed since the start (the first wave is
