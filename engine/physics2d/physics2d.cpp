@@ -97,7 +97,7 @@ struct PhysicsWorld2D {
   };
   static constexpr size_t kMaxSubsets = 8;
   // Layer pairs with fewer candidate pairs than this are tested box against box.
-  static constexpr size_t kDirectPairLimit = 4096;
+  static constexpr size_t kDirectPairLimit = 16384;
 
   std::vector<Entry> entries;
   std::vector<Bounds2D> boxes;  // parallel to entries: the shapes' bounds, empty when not live

@@ -380,7 +380,7 @@ TEST_F(OverlapQueryTest, FilteredSearchesAgreeWithExhaustiveTests) {
   const int layers[] = {0, 2, 5, 9};
   const char* tags[] = {"A", "B", "Untagged"};
   std::vector<Collider2D*> all;
-  for (int i = 0; i < 320; ++i) {
+  for (int i = 0; i < 340; ++i) {
     GameObject* go = Place("c" + std::to_string(i), {pos(rng), pos(rng)});
     Collider2D* c = nullptr;
     if (i % 4 == 0) {
@@ -397,7 +397,8 @@ TEST_F(OverlapQueryTest, FilteredSearchesAgreeWithExhaustiveTests) {
       b->SetSize(i % 29 == 0 ? Vector2{12.0f, 0.4f} : Vector2{size(rng), size(rng)});
       c = b;
     }
-    go->SetLayer(i < 110 ? 0 : i < 220 ? 2 : layers[i % 4]);
+    // Layers 0 and 2 large enough to be searched through sorted lists, not box against box.
+    go->SetLayer(i < 140 ? 0 : i < 280 ? 2 : layers[i % 4]);
     go->SetTag(tags[i % 3]);
     c->SetIsTrigger(pick(rng) < 40);
     all.push_back(c);
