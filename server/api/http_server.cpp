@@ -263,11 +263,10 @@ struct HttpServer::Impl {
     bool get = m == "GET" || m == "HEAD";
     bool found = false;
     if (m == "POST" && path.substr(0, base.size()) == base) {
-      auto it = routes.all().find(path.substr(base.size()));
-      if (it != routes.all().end()) {
+      if (const Endpoint* e = routes.Find(path.substr(base.size()))) {
         found = true;
         r.kind = Kind::Api;
-        r.endpoint = &it->second;
+        r.endpoint = e;
         r.label = path;
       }
     } else if (get && path == "/healthz") {
