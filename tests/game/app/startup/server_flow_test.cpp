@@ -221,9 +221,19 @@ TEST_F(ServerFlowTest,
   EXPECT_NE(battle->State(), eBattleState::None);
 
   ASSERT_TRUE(StartServer(port));  // back on the same address, with the same store
+  ASSERT_TRUE(UntilSaved()) << "the retries end once the server answers";
+  // Hold the battle still, so no coin lands between the next save and reading it back.
+  engine::Time::SetTimeScale(0.0f);
   data->AddCoin(5);
-  ASSERT_TRUE(UntilSaved());
+  bool done = false, ok = false;
+  data->SaveData(DataType::All, [&](bool success) {
+    done = true;
+    ok = success;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  EXPECT_TRUE(ok);
   std::optional<UserServerData> saved = Stored();
+  engine::Time::SetTimeScale(1.0f);
   ASSERT_TRUE(saved && saved->user);
   EXPECT_EQ(saved->user->coin, data->Coin()) << "everything since the server went away";
   EXPECT_EQ(saved->user->wave, data->Wave());
