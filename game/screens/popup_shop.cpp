@@ -53,6 +53,35 @@ int64_t CooldownSeconds(float CommonMetaData::*field) {
   return common ? static_cast<int64_t>(common->*field) : 0;
 }
 
+// A free offer behind a rewarded advertisement, locked for its cool-down once watched.
+struct AdOffer {
+  bool (DataManager::*locked)() const;
+  void (DataManager::*lock)(int64_t endTime);
+  float CommonMetaData::*cooldown;
+  void (PopupShop::*cover)();
+  void (*grant)();
+};
+
+// Plays the advertisement unless the offer is locked; watched to the end, it locks the offer,
+// covers it in the shop (when the shop still stands) and grants it.
+void WatchAd(PopupShop* shop, const AdOffer& offer) {
+  DataManager* dm = DataManager::Instance();
+  AdMediationManager* ads = AdMediationManager::Instance();
+  if (!dm || !ads || (dm->*offer.locked)()) return;
+  engine::Ref<PopupShop> self = shop;
+  ads->PlayReward([self, offer](bool rewarded) {
+    if (!rewarded) {
+      AlertNotice::Show(PopupShop::AD_FAILED);
+      return;
+    }
+    if (DataManager* data = DataManager::Instance())
+      (data->*offer.lock)(static_cast<int64_t>(DataManager::NowSeconds()) +
+                          CooldownSeconds(offer.cooldown));
+    if (PopupShop* live = self.get()) (live->*offer.cover)();
+    offer.grant();
+  });
+}
+
 }  // namespace
 
 void PopupShop::RefreshIfOpen() {
@@ -125,39 +154,14 @@ void PopupShop::OnClickCoin(int type) {
 }
 
 void PopupShop::OnClickAdJewel() {
-  DataManager* dm = DataManager::Instance();
-  AdMediationManager* ads = AdMediationManager::Instance();
-  if (!dm || !ads || dm->IsAdJewel()) return;
-  engine::Ref<PopupShop> self = this;
-  ads->PlayReward([self](bool rewarded) {
-    if (!rewarded) {
-      AlertNotice::Show(AD_FAILED);
-      return;
-    }
-    if (DataManager* data = DataManager::Instance())
-      data->AddAdJewel(static_cast<int64_t>(DataManager::NowSeconds()) +
-                       CooldownSeconds(&CommonMetaData::ad_jewel_time));
-    if (self) self->UpdateAdJewel();
-    InGameManager::RewardProductShop(PRODUCT_AD_JEWEL);
-  });
+  WatchAd(this,
+          {&DataManager::IsAdJewel, &DataManager::AddAdJewel, &CommonMetaData::ad_jewel_time,
+           &PopupShop::UpdateAdJewel, [] { InGameManager::RewardProductShop(PRODUCT_AD_JEWEL); }});
 }
 
 void PopupShop::OnClickAdChest() {
-  DataManager* dm = DataManager::Instance();
-  AdMediationManager* ads = AdMediationManager::Instance();
-  if (!dm || !ads || dm->IsAdChest()) return;
-  engine::Ref<PopupShop> self = this;
-  ads->PlayReward([self](bool rewarded) {
-    if (!rewarded) {
-      AlertNotice::Show(AD_FAILED);
-      return;
-    }
-    if (DataManager* data = DataManager::Instance())
-      data->AddAdChest(static_cast<int64_t>(DataManager::NowSeconds()) +
-                       CooldownSeconds(&CommonMetaData::ad_chest_time));
-    if (self) self->UpdateAdChest();
-    InGameManager::OpenRateChest(BOX_AD_CHEST);
-  });
+  WatchAd(this, {&DataManager::IsAdChest, &DataManager::AddAdChest, &CommonMetaData::ad_chest_time,
+                 &PopupShop::UpdateAdChest, [] { InGameManager::OpenRateChest(BOX_AD_CHEST); }});
 }
 
 std::string PopupShop::CooldownText(int64_t endTime, double now) {
