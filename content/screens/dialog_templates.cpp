@@ -1,4 +1,5 @@
 // The common dialog, the message dialog, the loading cover and the notice toast.
+#include "content/screens/bubble_popup.h"
 #include "content/screens/button_row.h"
 #include "content/screens/fit_width_to_text.h"
 #include "content/screens/popup_templates.h"
@@ -30,15 +31,6 @@ using namespace screens;
 constexpr LabelStyle kMessageStyle{46, palette::kText, engine::TextAnchor::MiddleCenter, false,
                                    true};
 
-// The root of a popup that fills the screen inside the popup layer.
-RectTransform* FullScreenRoot(const char* name) {
-  GameObject* go = GameObject::Create(name);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return rt;
-}
-
 // The root of a self-contained popup: a canvas of its own above the popup layer.
 RectTransform* CanvasRoot(const char* name, int sortingOrder) {
   GameObject* go = GameObject::Create(name);
@@ -60,10 +52,7 @@ UEPopupBackground* DarkBackground(engine::Transform* parent, float alpha) {
 GameObject* BuildPopupCommon() {
   RectTransform* root = FullScreenRoot("PopupCommon");
   GameObject* go = root->gameObject();
-  auto* popup = go->AddComponent<PopupCommon>();
-  popup->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-  popup->animType = eAnimType::Bubble;
-  Scrim(root);
+  auto* popup = AddBubblePopup<PopupCommon>(root);
 
   Window w = MakeWindow(root, {1040.0f, 620.0f}, "");
   popup->rtContent = w.rect;

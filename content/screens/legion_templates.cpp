@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/screens/bubble_popup.h"
 #include "content/screens/button_row.h"
 #include "content/screens/screen_layout.h"
 #include "engine/core/construction_scope.h"
@@ -236,14 +237,9 @@ LegionStatUI* BuildStatPanel(RectTransform* panel) {
 }
 
 GameObject* BuildPopupLegion() {
-  GameObject* go = GameObject::Create("PopupLegion");
-  auto* root = go->AddComponent<RectTransform>();
-  root->SetAnchors({0, 0}, {1, 1});
-  root->SetSizeDelta({0, 0});
-  auto* popup = go->AddComponent<PopupLegion>();
-  popup->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-  popup->animType = eAnimType::Bubble;
-  Scrim(root);
+  RectTransform* root = FullScreenRoot("PopupLegion");
+  GameObject* go = root->gameObject();
+  auto* popup = AddBubblePopup<PopupLegion>(root);
 
   Window w = MakeWindow(root, {1800.0f, 990.0f}, "군단");
   popup->rtContent = w.rect;

@@ -1,11 +1,11 @@
 // The reward list with its items, and the time reward.
+#include "content/screens/bubble_popup.h"
 #include "content/screens/button_row.h"
 #include "content/screens/popup_templates.h"
 #include "content/screens/screen_art.h"
 #include "content/screens/screen_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/render/procedural_art.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -23,14 +23,6 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 using namespace screens;
-
-RectTransform* PopupRoot(const char* name) {
-  GameObject* go = GameObject::Create(name);
-  auto* rt = go->AddComponent<RectTransform>();
-  rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  return rt;
-}
 
 GameObject* BuildRewardItem() {
   GameObject* go = GameObject::Create("RewardItem");
@@ -54,12 +46,9 @@ GameObject* BuildRewardItem() {
 }
 
 GameObject* BuildPopupReward() {
-  RectTransform* root = PopupRoot("PopupReward");
+  RectTransform* root = FullScreenRoot("PopupReward");
   GameObject* go = root->gameObject();
-  auto* popup = go->AddComponent<PopupReward>();
-  popup->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-  popup->animType = eAnimType::Bubble;
-  Scrim(root);
+  auto* popup = AddBubblePopup<PopupReward>(root);
 
   Window w = MakeWindow(root, {1400.0f, 880.0f}, PopupReward::TITLE);
   popup->rtContent = w.rect;
@@ -92,12 +81,9 @@ engine::Text* AmountTile(const char* name, engine::Transform* parent, Vector2 po
 }
 
 GameObject* BuildPopupTimeReward() {
-  RectTransform* root = PopupRoot("PopupTimeReward");
+  RectTransform* root = FullScreenRoot("PopupTimeReward");
   GameObject* go = root->gameObject();
-  auto* popup = go->AddComponent<PopupTimeReward>();
-  popup->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-  popup->animType = eAnimType::Bubble;
-  Scrim(root);
+  auto* popup = AddBubblePopup<PopupTimeReward>(root);
 
   Window w = MakeWindow(root, {1160.0f, 760.0f}, PopupReward::TITLE);
   popup->rtContent = w.rect;

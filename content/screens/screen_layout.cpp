@@ -47,6 +47,14 @@ engine::Image* Panel(const std::string& name, engine::Transform* parent, Anchor 
       engine::ProceduralArt::GradientPanel(radius, top, bottom, edge, edge.a > 0 ? edgeWidth : 0));
 }
 
+RectTransform* FullScreenRoot(const char* name) {
+  GameObject* go = GameObject::Create(name);
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->SetAnchors({0, 0}, {1, 1});
+  rt->SetSizeDelta({0, 0});
+  return rt;
+}
+
 engine::Image* Scrim(engine::Transform* parent, Color color) {
   engine::Image* img =
       Picture("Scrim", parent, kStretch, {0, 0}, {0, 0}, engine::ProceduralArt::White(), color);

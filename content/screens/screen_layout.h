@@ -68,6 +68,8 @@ engine::Image* Panel(const std::string& name, engine::Transform* parent, Anchor 
                      engine::Vector2 pos, engine::Vector2 size, engine::Color top,
                      engine::Color bottom, engine::Color edge = engine::Color::clear(),
                      int radius = 28, int edgeWidth = 4);
+// The root of a popup that fills the screen inside the popup layer.
+engine::RectTransform* FullScreenRoot(const char* name);
 // A full-screen layer that darkens what lies under it and takes every pointer hit.
 engine::Image* Scrim(engine::Transform* parent, engine::Color color = palette::kScrim);
 

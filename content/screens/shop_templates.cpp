@@ -1,10 +1,10 @@
 // The shop: the chests on the upper shelf, the jewels and coins on the lower one.
+#include "content/screens/bubble_popup.h"
 #include "content/screens/popup_templates.h"
 #include "content/screens/screen_art.h"
 #include "content/screens/screen_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/render/procedural_art.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -74,14 +74,9 @@ GameObject* Cover(RectTransform* card, engine::Text** time) {
 }
 
 GameObject* BuildPopupShop() {
-  GameObject* go = GameObject::Create("PopupShop");
-  auto* root = go->AddComponent<RectTransform>();
-  root->SetAnchors({0, 0}, {1, 1});
-  root->SetSizeDelta({0, 0});
-  auto* shop = go->AddComponent<PopupShop>();
-  shop->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-  shop->animType = eAnimType::Bubble;
-  Scrim(root);
+  RectTransform* root = FullScreenRoot("PopupShop");
+  GameObject* go = root->gameObject();
+  auto* shop = AddBubblePopup<PopupShop>(root);
 
   Window w = MakeWindow(root, {1700.0f, 900.0f}, "상점");
   shop->rtContent = w.rect;
