@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/render/painter.h"
 #include "engine/render/procedural_art.h"
 #include "engine/render/sprite.h"
-#include "engine/render/texture.h"
 
 namespace content::scene_art {
 namespace {
@@ -17,12 +17,6 @@ using engine::Color;
 using engine::Painter;
 using engine::Rect;
 using engine::Vector2;
-
-std::shared_ptr<engine::Sprite> Finish(Painter& p, const std::string& key) {
-  auto tex = p.texture();
-  tex->SetName(key);
-  return engine::Sprite::Create(tex, 100.0f);
-}
 
 // The shield's outline: a flat top, straight sides, then a curve that bulges out and meets in a
 // point at the bottom.
@@ -86,7 +80,7 @@ std::shared_ptr<engine::Sprite> Crest(int size) {
     for (float x : {cx - cw / 2 - s * 0.02f, cx, cx + cw / 2 + s * 0.02f})
       p.FillCircle({x, x == cx ? cy - s * 0.17f : cy - s * 0.13f}, s * 0.022f,
                    Color::FromHex(0xE04848));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -118,7 +112,7 @@ std::shared_ptr<engine::Sprite> Backdrop(int width, int height) {
     };
     hills(h * 0.78f, h * 0.12f, w * 0.45f, Color::FromHex(0x22305A));
     hills(h * 0.9f, h * 0.08f, w * 0.3f, Color::FromHex(0x141C36));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 

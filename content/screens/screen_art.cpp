@@ -13,7 +13,6 @@
 #include "engine/render/painter.h"
 #include "engine/render/procedural_art.h"
 #include "engine/render/sprite.h"
-#include "engine/render/texture.h"
 
 namespace screens::art {
 
@@ -23,12 +22,6 @@ using engine::Color;
 using engine::Painter;
 using engine::Rect;
 using engine::Vector2;
-
-std::shared_ptr<engine::Sprite> Finish(Painter& p, const std::string& key) {
-  auto tex = p.texture();
-  tex->SetName(key);
-  return engine::Sprite::Create(tex, 100.0f);
-}
 
 Vector2 OnCircle(Vector2 centre, float radius, float degrees) {
   float a = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -50,7 +43,7 @@ std::shared_ptr<engine::Sprite> CloseButton(int size) {
     float arm = s * 0.17f, w = s * 0.09f;
     p.Line({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, w, Color::white());
     p.Line({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, w, Color::white());
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -68,7 +61,7 @@ std::shared_ptr<engine::Sprite> NoticeEmblem(int size) {
     Color ink = Color::FromHex(0x5A3208);
     p.FillRoundedRect(Rect(c.x - s * 0.055f, s * 0.24f, s * 0.11f, s * 0.34f), s * 0.05f, ink);
     p.FillCircle({c.x, s * 0.70f}, s * 0.065f, ink);
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -99,7 +92,7 @@ std::shared_ptr<engine::Sprite> Ribbon(int width, int height) {
     p.StrokeRoundedRect(band, h * 0.12f, h * 0.045f, Color::FromHex(0x8E4F12));
     p.FillRect(Rect(tail + h * 0.1f, h * 0.1f, w - 2 * tail - h * 0.2f, h * 0.04f),
                Color(1, 1, 1, 0.45f));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -114,7 +107,7 @@ std::shared_ptr<engine::Sprite> Spinner(int size) {
       Color dot = Color::FromHex(0xFFD867, 0.15f + 0.85f * t);
       p.FillCircle(OnCircle(c, s * 0.36f, i * 30.0f), s * (0.045f + 0.03f * t), dot);
     }
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -132,7 +125,7 @@ std::shared_ptr<engine::Sprite> Rays(int size) {
     }
     p.FillCircle(c, s * 0.22f, Color::FromHex(0xFFF3C4, 0.35f));
     p.FillCircle(c, s * 0.12f, Color::FromHex(0xFFFFFF, 0.35f));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -185,7 +178,7 @@ std::shared_ptr<engine::Sprite> CoinPile(int level, int size) {
       for (int i = 0; i < coins; ++i) PaintCoin(p, {x, base - i * r * 0.36f}, r);
     }
     PaintCoin(p, {s * 0.78f, s * 0.86f}, r * 0.8f);
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -200,7 +193,7 @@ std::shared_ptr<engine::Sprite> JewelPile(int size) {
              Color::FromHex(0xC89CFA));
     PaintGem(p, {s * 0.5f, s * 0.44f}, s * 0.56f, Color::FromHex(0x1E6FD9),
              Color::FromHex(0x7CC4FA));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -214,7 +207,7 @@ std::shared_ptr<engine::Sprite> VideoIcon(int size) {
     std::vector<Vector2> play = {
         {s * 0.42f, s * 0.33f}, {s * 0.66f, s * 0.5f}, {s * 0.42f, s * 0.67f}};
     p.FillPolygon(play, Color::FromHex(0x2F9A47));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -231,7 +224,7 @@ std::shared_ptr<engine::Sprite> Clock(int size) {
     p.Line(c, OnCircle(c, s * 0.22f, -60.0f), s * 0.06f, Color::FromHex(0x1A2444));
     p.Line(c, OnCircle(c, s * 0.3f, 90.0f), s * 0.045f, Color::FromHex(0x1A2444));
     p.FillCircle(c, s * 0.05f, Color::FromHex(0xD9423A));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 
@@ -247,7 +240,7 @@ std::shared_ptr<engine::Sprite> CardBack(int width, int height) {
     Rect inner(w * 0.16f, h * 0.12f, w * 0.68f, h * 0.76f);
     p.StrokeRoundedRect(inner, w * 0.06f, w * 0.02f, Color(1, 1, 1, 0.45f));
     p.FillStar({w / 2, h * 0.52f}, w * 0.26f, w * 0.11f, 5, Color::FromHex(0xFFD867));
-    return Finish(p, key);
+    return engine::ProceduralArt::FromPainter(p, key);
   });
 }
 

@@ -80,6 +80,10 @@ std::shared_ptr<Sprite> ProceduralArt::Find(std::string_view key) {
 
 void ProceduralArt::Clear() { Cache().clear(); }
 
+std::shared_ptr<Sprite> ProceduralArt::FromPainter(Painter& p, std::string_view key) {
+  return Finish(p, key);
+}
+
 std::shared_ptr<Sprite> ProceduralArt::White() {
   return Get("white", [] {
     Painter p(4, 4, Color::white());

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Painter;
 class Sprite;
 
 // Pictures made in code and cached by key, so every panel, icon and figure has its own look
@@ -23,6 +24,9 @@ class ProceduralArt {
   // The cached sprite or null.
   static std::shared_ptr<Sprite> Find(std::string_view key);
   static void Clear();
+  // A finished painting as a sprite of the store's kind, its texture named `key`: for the
+  // picture families built outside the engine and cached here too.
+  static std::shared_ptr<Sprite> FromPainter(Painter& p, std::string_view key);
 
   // A small opaque white square: tinted by colour it draws any flat rectangle.
   static std::shared_ptr<Sprite> White();
