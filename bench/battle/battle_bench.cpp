@@ -32,13 +32,16 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("Untagged").size());
 }
 // hud 1: with the main screen over the battle (the game's frame); 0: the battle alone.
+// Each run starts a new field, and a frame costs less as the fight goes on (the crowd spreads
+// out), so every field is measured over the same number of frames: with a time limit instead,
+// a slower field would be averaged over an earlier, dearer part of its fight.
 BENCHMARK(BM_BattleFrame)
     ->ArgNames({"hud", "groups"})
     ->Args({1, 9})
     ->Args({0, 9})
     ->Args({1, 18})
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Iterations(30000);
 
 void BM_HeadlessWave(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
