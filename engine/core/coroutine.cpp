@@ -151,6 +151,7 @@ void CoroutineScheduler::RunTask(detail::Task* t) {
 void CoroutineScheduler::Finish(detail::Task* t) {
   if (t->finished) return;
   t->finished = true;
+  ++finishedListed_;
   t->state->done = true;
   t->state->task = nullptr;
   if (t->host) --t->host->coroutineCount_;
@@ -227,6 +228,9 @@ void CoroutineScheduler::Resume(Pass pass) {
 }
 
 void CoroutineScheduler::Compact() {
+  // Most calls come from starting a coroutine while none has ended: nothing to take out.
+  if (finishedListed_ == 0) return;
+  finishedListed_ = 0;
   tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
                               [](const std::unique_ptr<detail::Task>& t) { return t->finished; }),
                tasks_.end());

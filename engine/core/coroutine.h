@@ -212,6 +212,7 @@ class CoroutineScheduler {
   void Finish(detail::Task* task);
   void Compact();
   std::vector<std::unique_ptr<detail::Task>> tasks_;
+  size_t finishedListed_ = 0;  // finished tasks still in tasks_ (Compact takes them out)
   int depth_ = 0;
   uint64_t passSerial_ = 1;
   friend struct Coroutine::WaitAwaiter;

@@ -38,6 +38,13 @@ struct Record {
 struct Pool {
   std::vector<Record> slots;
   std::vector<uint32_t> active;  // slot indices in creation order
+  // Beside each entry of `active`, the ids its record answers to: a kill by target scans these
+  // instead of every running record.
+  struct Ids {
+    uint64_t target = 0;
+    uint64_t owner = 0;
+  };
+  std::vector<Ids> activeIds;
   std::vector<uint32_t> free;
   std::vector<uint32_t> pendingFree;
   bool dirty = false;
@@ -73,9 +80,13 @@ void Compact() {
   Pool& p = P();
   if (!p.dirty || p.updating > 0) return;
   size_t w = 0;
-  for (uint32_t slot : p.active)
-    if (p.slots[slot].active) p.active[w++] = slot;
+  for (size_t i = 0; i < p.active.size(); ++i)
+    if (p.slots[p.active[i]].active) {
+      p.active[w] = p.active[i];
+      p.activeIds[w++] = p.activeIds[i];
+    }
   p.active.resize(w);
+  p.activeIds.resize(w);
   p.free.insert(p.free.end(), p.pendingFree.begin(), p.pendingFree.end());
   p.pendingFree.clear();
   p.dirty = false;
@@ -97,6 +108,11 @@ bool Matches(const Record& r, uint64_t id) {
   return r.active && (id == kAnyTarget || r.targetId == id || r.ownerId == id);
 }
 
+// Whether the i-th entry of the active list can match `id` (its record may have ended since).
+bool MayMatch(const Pool& p, size_t i, uint64_t id) {
+  return id == kAnyTarget || p.activeIds[i].target == id || p.activeIds[i].owner == id;
+}
+
 // Ends the matching tweens in creation order. Tweens that completion callbacks start meanwhile
 // are not visited.
 int KillMatching(uint64_t id, bool complete) {
@@ -105,6 +121,7 @@ int KillMatching(uint64_t id, bool complete) {
   ++p.updating;
   const size_t n = p.active.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!MayMatch(p, i, id)) continue;
     const uint32_t slot = p.active[i];
     if (!Matches(p.slots[slot], id)) continue;
     const bool alive = static_cast<bool>(p.slots[slot].target);
@@ -121,9 +138,11 @@ int KillMatching(uint64_t id, bool complete) {
 
 // Running tweens whose target still lives.
 int CountMatching(uint64_t id) {
+  const Pool& p = P();
   int count = 0;
-  for (uint32_t slot : P().active) {
-    const Record& r = P().slots[slot];
+  for (size_t i = 0; i < p.active.size(); ++i) {
+    if (!MayMatch(p, i, id)) continue;
+    const Record& r = p.slots[p.active[i]];
     if (Matches(r, id) && r.target) ++count;
   }
   return count;
@@ -198,6 +217,7 @@ Tween Tweens::Start(Object* target, Vector3 to, float duration, Read read, Apply
   r.elapsed = 0.0f;
   r.onComplete = nullptr;
   p.active.push_back(slot);
+  p.activeIds.push_back({r.targetId, r.ownerId});
   return Tween(slot, r.generation);
 }
 
@@ -256,6 +276,7 @@ void Tweens::Reserve(int count) {
   const size_t n = static_cast<size_t>(count);
   p.slots.reserve(n);
   p.active.reserve(n);
+  p.activeIds.reserve(n);
   p.free.reserve(n);
   p.pendingFree.reserve(n);
 }
