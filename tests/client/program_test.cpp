@@ -2,10 +2,8 @@
 // that carry on from one run to the next, the export, scripts and pictures, and runs that stop
 // instead of hanging.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,55 +14,31 @@
 #include "engine/core/local_time.h"
 #include "engine/core/settings.h"
 #include "engine/json/json.h"
-#include "engine/services/local_notifications.h"
 #include "engine/render/texture.h"
-#include "game/data/records/time_data.h"
-#include "game/data/records/unit_card_data.h"
-#include "game/data/records/user_data.h"
+#include "engine/services/local_notifications.h"
 #include "tests/server/support/server_process.h"
+#include "tests/support/exported_records.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 #include "tests/support/recording_server.h"
 #include "tests/support/time_zone.h"
 
 namespace {
 
+using velmora::test::ExportedRecords;
+using velmora::test::ProgramRun;
+using velmora::test::Quote;
 using velmora::test::ReadFile;
-
-struct ExportedRecords {
-  UserData user;
-  UnitCardData unit_card;
-  TimeData time;
-  template <class V>
-  void Fields(V& v) {
-    v("user", user);
-    v("unit_card", unit_card);
-    v("time", time);
-  }
-};
-
-struct ProgramRun {
-  int exit = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  return "'" + s + "'";
-}
 
 class ProgramTest : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return (temp.path() / name).string(); }
 
   ProgramRun Velmora(const std::string& args) {
-    std::string cmd =
+    return velmora::test::RunProgram(
         std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANGUAGE=ko LANG=ko_KR.UTF-8 ") +
-        VELMORA_BIN + " " + args + " >" + Quote(Path("out.txt")) + " 2>" + Quote(Path("err.txt"));
-    ProgramRun r;
-    int status = std::system(cmd.c_str());
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(Path("out.txt"));
-    r.err = ReadFile(Path("err.txt"));
-    return r;
+            VELMORA_BIN + " " + args,
+        temp.path());
   }
   std::string Script(const std::string& name, const std::string& text) {
     std::ofstream(Path(name)) << text;
@@ -79,7 +53,8 @@ class ProgramTest : public ::testing::Test {
       std::istringstream words(l);
       int number = 0;
       std::string result;
-      if ((words >> number >> result) && (result == "victory" || result == "defeat" || result == "stalled"))
+      if ((words >> number >> result) &&
+          (result == "victory" || result == "defeat" || result == "stalled"))
         waves.push_back(number);
     }
     return waves;
@@ -223,11 +198,13 @@ TEST_F(ProgramTest, InTheBackgroundTheScheduleIsListedAndTheNextRunStartsItAfres
   engine::Settings::SetDataDir(player);
   auto scheduled = engine::LocalNotifications::Scheduled();
   ASSERT_FALSE(scheduled.empty());
-  EXPECT_NE(list.out.find(std::to_string(scheduled.size()) + " scheduled"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find(std::to_string(scheduled.size()) + " scheduled"), std::string::npos)
+      << list.out;
   int offline = 0;
   for (const auto& n : scheduled) {
-    std::string line = fmt::format("{:<19}  {:<12}  {} / {}", engine::FormatLocalTime(n.fireTimeMillis),
-                                   n.channel, n.title, n.text);
+    std::string line =
+        fmt::format("{:<19}  {:<12}  {} / {}", engine::FormatLocalTime(n.fireTimeMillis), n.channel,
+                    n.title, n.text);
     EXPECT_NE(list.out.find(line), std::string::npos) << line << "\n" << list.out;
     if (n.channel == "TIME_REWARD") ++offline;
   }
@@ -246,7 +223,8 @@ TEST_F(ProgramTest, InTheBackgroundTheScheduleIsListedAndTheNextRunStartsItAfres
   // Each start and each return was reported to the analytics.
   std::string analytics = ReadFile(player + "/analytics.jsonl");
   size_t activations = 0;
-  for (size_t at = 0; (at = analytics.find("\"type\":\"activate\"", at)) != std::string::npos; ++at) ++activations;
+  for (size_t at = 0; (at = analytics.find("\"type\":\"activate\"", at)) != std::string::npos; ++at)
+    ++activations;
   EXPECT_EQ(activations, 3u) << analytics;
 }
 

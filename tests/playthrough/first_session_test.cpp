@@ -2,39 +2,23 @@
 // tests/playthrough/first_session.script: ten waves, a level-up from the card row, a chest from
 // the shop, a group recruited and placed on the legion screen, the next wave fought with it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/json/json.h"
 #include "engine/render/texture.h"
-#include "game/data/records/time_data.h"
 #include "game/data/records/unit_card_data.h"
-#include "game/data/records/user_data.h"
 #include "game/data/spec/balance_validator.h"
+#include "tests/support/exported_records.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
+using velmora::test::ExportedRecords;
+using velmora::test::Quote;
 using velmora::test::ReadFile;
-
-struct ExportedRecords {
-  UserData user;
-  UnitCardData unit_card;
-  TimeData time;
-  template <class V>
-  void Fields(V& v) {
-    v("user", user);
-    v("unit_card", unit_card);
-    v("time", time);
-  }
-};
-
-std::string Quote(const std::string& s) {
-  return "'" + s + "'";
-}
 
 TEST(FirstSessionTest, TheScriptedSessionLevelsRecruitsAndPlacesAGroup) {
   velmora::test::TempDir temp;
@@ -42,16 +26,15 @@ TEST(FirstSessionTest, TheScriptedSessionLevelsRecruitsAndPlacesAGroup) {
   std::string script = FIRST_SESSION_SCRIPT;
   ASSERT_TRUE(std::filesystem::exists(script)) << script;
   // The script's pictures land in the folder it runs in.
-  std::string cmd = "cd " + Quote(temp.str()) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                    VELMORA_BIN + " --headless --seed 1 --data-dir " + Quote(path("player")) +
-                    " --script " + Quote(script) + " --export " + Quote(path("export.json")) +
-                    " >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  // A step that finds nothing to click stops the script (exit 3). The cards the chests bring
-  // follow from the seed and the battle before them: when the battle's draws change, the unit
-  // the script recruits may need to change with them (see the script's head).
-  ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(path("err.txt"));
+  velmora::test::ProgramRun run = velmora::test::RunProgram(
+      "cd " + Quote(temp.str()) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + VELMORA_BIN +
+          " --headless --seed 1 --data-dir " + Quote(path("player")) + " --script " +
+          Quote(script) + " --export " + Quote(path("export.json")),
+      temp.path());
+  // A step that finds nothing to click stops the script (exit 3; -1 for a crash). The cards
+  // the chests bring follow from the seed and the battle before them: when the battle's draws
+  // change, the unit the script recruits may need to change with them (see the script's head).
+  ASSERT_EQ(run.exit, 0) << run.err;
 
   ExportedRecords records;
   ASSERT_TRUE(engine::json::FromJson(ReadFile(path("export.json")), records).ok())

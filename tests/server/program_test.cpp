@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "tests/server/support/server_process.h"
 #include "tests/server/support/server_test_support.h"
 #include "tests/server/support/test_client.h"
+#include "tests/support/program_run.h"
 
 using engine::json::FromJson;
 using engine::json::ToJson;
@@ -27,16 +27,9 @@ using velmora::test::TestDatabase;
 
 namespace {
 
+using velmora::test::ProgramRun;
+using velmora::test::Quote;
 using velmora::test::ReadFile;
-
-std::string Quote(const std::string& s) {
-  return "'" + s + "'";
-}
-
-struct ProgramRun {
-  int exit = -1;
-  std::string out, err;
-};
 
 class ProgramTest : public ::testing::TestWithParam<Backend> {
  protected:
@@ -60,14 +53,8 @@ class ProgramTest : public ::testing::TestWithParam<Backend> {
   }
 
   ProgramRun Program(const std::string& args) {
-    std::string cmd = std::string(VELMORA_SERVER_BIN) + " " + args + " >" + Quote(Path("out.txt")) +
-                      " 2>" + Quote(Path("err.txt"));
-    ProgramRun r;
-    int status = std::system(cmd.c_str());
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(Path("out.txt"));
-    r.err = ReadFile(Path("err.txt"));
-    return r;
+    return velmora::test::RunProgram(std::string(VELMORA_SERVER_BIN) + " " + args,
+                                     db_->temp().path());
   }
   ProgramRun Admin(const std::string& command) {
     std::vector<std::string> s = StoreArgs();
