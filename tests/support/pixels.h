@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/math/color.h"
@@ -38,6 +39,26 @@ inline engine::Color ScreenPixel(const engine::Texture& frame, int x, int y) {
 inline void KeepScreenshot(const std::string& name) {
   if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR"))
     engine::Graphics::backend().SavePng((std::filesystem::path(keep) / name).string());
+}
+
+// Reads back a picture drawn to the file `png`, keeping a copy under its name in
+// VELMORA_SCREENSHOT_DIR when that is set. Null, and the test failed, when it cannot be read.
+inline std::shared_ptr<engine::Texture> LoadScreenshot(const std::filesystem::path& png) {
+  if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR"))
+    std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  auto tex = engine::Texture::LoadPng(png.string());
+  EXPECT_NE(tex, nullptr) << png;
+  return tex;
+}
+
+// How many pixels in the box [x0, x1) x [y0, y1) of a picture (y down) pass `check`.
+template <class F>
+int CountPixels(const engine::Texture& t, int x0, int y0, int x1, int y1, F check) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += check(t.GetPixel(x, y)) ? 1 : 0;
+  return n;
 }
 
 }  // namespace velmora::test

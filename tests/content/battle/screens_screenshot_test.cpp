@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/render/game_window.h"
@@ -22,14 +24,9 @@ using velmora::test::ColorWithin;
 class ScreensScreenshotTest : public velmora::test::GameSceneTest {
  protected:
   std::shared_ptr<engine::Texture> Shoot(const std::string& name) {
-    std::string path = (dir.path() / name).string();
-    EXPECT_TRUE(engine::GameWindow::RenderOffscreen(1, path, 1280, 720));
-    if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR"))
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    auto tex = engine::Texture::LoadPng(path);
-    EXPECT_NE(tex, nullptr);
-    return tex;
+    std::filesystem::path png = dir.path() / name;
+    EXPECT_TRUE(engine::GameWindow::RenderOffscreen(1, png.string(), 1280, 720));
+    return velmora::test::LoadScreenshot(png);
   }
   // Fills all nine grid cells, one group of each of nine unit types.
   void FullLegion() {

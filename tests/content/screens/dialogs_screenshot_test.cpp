@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@ namespace {
 
 using engine::Color;
 using velmora::test::ColorWithin;
+using velmora::test::CountPixels;
 
 constexpr int kW = 1280, kH = 720;
 
@@ -47,25 +47,12 @@ class DialogsScreenshotTest : public ::testing::Test {
   void TearDown() override { sim.reset(); }
 
   std::shared_ptr<engine::Texture> Shot(const std::string& name) {
-    std::string png = (dir.path() / name).string();
-    EXPECT_TRUE(sim->SaveScreenshot(png, kW, kH));
-    if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR"))
-      std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    auto tex = engine::Texture::LoadPng(png);
-    EXPECT_NE(tex, nullptr);
-    return tex;
+    std::filesystem::path png = dir.path() / name;
+    EXPECT_TRUE(sim->SaveScreenshot(png.string(), kW, kH));
+    return velmora::test::LoadScreenshot(png);
   }
   void Settle() { sim->PlayUntil(engine::Time::time() + 0.5); }
 
-  // Pixels in a box (picture pixels, y down) for which the check holds.
-  template <class F>
-  static int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, F check) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += check(t.GetPixel(x, y)) ? 1 : 0;
-    return n;
-  }
   // The scene around the dialog is darkened: the bottom-left corner against the same corner
   // before the popup.
   void ExpectDimmed(const engine::Texture& shot, float most) {
@@ -104,11 +91,12 @@ TEST_F(DialogsScreenshotTest, CommonDialogOverTheBattle) {
   ExpectDimmed(*shot, 0.55f);
   // The window (1040 x 620 reference units) in the middle: navy frame, the gold ribbon on its
   // top edge, a light message and two blue and grey buttons.
-  EXPECT_GT(Count(*shot, 330, 170, 360, 540, Navy), 30 * 300);
-  EXPECT_GT(Count(*shot, 540, 135, 740, 165, Gold), 2000);
-  EXPECT_GT(Count(*shot, 400, 250, 880, 380, Ink), 400);
-  EXPECT_GT(Count(*shot, 420, 470, 640, 540, [](Color c) { return c.b > 0.6f && c.r < 0.5f; }),
-            3000);
+  EXPECT_GT(CountPixels(*shot, 330, 170, 360, 540, Navy), 30 * 300);
+  EXPECT_GT(CountPixels(*shot, 540, 135, 740, 165, Gold), 2000);
+  EXPECT_GT(CountPixels(*shot, 400, 250, 880, 380, Ink), 400);
+  EXPECT_GT(
+      CountPixels(*shot, 420, 470, 640, 540, [](Color c) { return c.b > 0.6f && c.r < 0.5f; }),
+      3000);
 }
 
 TEST_F(DialogsScreenshotTest, MessagePopOverTheBattle) {
@@ -119,11 +107,11 @@ TEST_F(DialogsScreenshotTest, MessagePopOverTheBattle) {
   ASSERT_NE(shot, nullptr);
   ExpectDimmed(*shot, 0.4f);
   // The gold seal on the window's top edge and the red close button at its top right.
-  EXPECT_GT(Count(*shot, 610, 160, 670, 210, Gold), 800);
-  EXPECT_GT(Count(*shot, 900, 190, 960, 240,
-                  [](Color c) { return c.r > 0.7f && c.g < 0.4f && c.b < 0.35f; }),
+  EXPECT_GT(CountPixels(*shot, 610, 160, 670, 210, Gold), 800);
+  EXPECT_GT(CountPixels(*shot, 900, 190, 960, 240,
+                        [](Color c) { return c.r > 0.7f && c.g < 0.4f && c.b < 0.35f; }),
             300);
-  EXPECT_GT(Count(*shot, 400, 260, 880, 420, Ink), 400);
+  EXPECT_GT(CountPixels(*shot, 400, 260, 880, 420, Ink), 400);
 }
 
 TEST_F(DialogsScreenshotTest, NoticeAndLoadingCoverOverTheBattle) {
@@ -134,8 +122,8 @@ TEST_F(DialogsScreenshotTest, NoticeAndLoadingCoverOverTheBattle) {
   ASSERT_NE(shot, nullptr);
   ExpectDimmed(*shot, 0.7f);
   // The spinner's gold dots in the middle, the notice's light text in its pill above.
-  EXPECT_GT(Count(*shot, 580, 300, 700, 420, Gold), 300);
-  EXPECT_GT(Count(*shot, 500, 140, 780, 180, Ink), 150);
+  EXPECT_GT(CountPixels(*shot, 580, 300, 700, 420, Gold), 300);
+  EXPECT_GT(CountPixels(*shot, 500, 140, 780, 180, Ink), 150);
 }
 
 }  // namespace

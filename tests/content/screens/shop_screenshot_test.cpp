@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,10 +10,12 @@
 #include "game/data/records/time_data.h"
 #include "game/screens/popup_common.h"
 #include "tests/content/screens/game_screens_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace {
 
 using engine::Color;
+using velmora::test::CountPixels;
 
 constexpr int kW = 1280, kH = 720;
 
@@ -23,22 +24,9 @@ constexpr int kW = 1280, kH = 720;
 class ShopScreenshotTest : public velmora::test::GameScreensTest {
  protected:
   std::shared_ptr<engine::Texture> Shot(const std::string& name) {
-    std::string png = (dir.path() / name).string();
-    EXPECT_TRUE(sim->SaveScreenshot(png, kW, kH));
-    if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR"))
-      std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    auto tex = engine::Texture::LoadPng(png);
-    EXPECT_NE(tex, nullptr);
-    return tex;
-  }
-  // Pixels of the picture (y down) in a box, for which the check holds.
-  template <class F>
-  static int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, F check) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += check(t.GetPixel(x, y)) ? 1 : 0;
-    return n;
+    std::filesystem::path png = dir.path() / name;
+    EXPECT_TRUE(sim->SaveScreenshot(png.string(), kW, kH));
+    return velmora::test::LoadScreenshot(png);
   }
   // Reference-layout point (from the centre, y up) to picture pixels.
   static int PX(float x) { return static_cast<int>(kW / 2 + x * 2.0f / 3.0f); }
@@ -63,11 +51,11 @@ TEST_F(ShopScreenshotTest, Shop) {
   auto shot = Shot("shop.png");
   ASSERT_NE(shot, nullptr);
   // Gold price buttons under the chests and the coins, green ones under the free chest.
-  EXPECT_GT(Count(*shot, PX(-170), PY(20), PX(170), PY(-60), Gold), 3000);
-  EXPECT_GT(Count(*shot, PX(-650), PY(20), PX(-310), PY(-60), Green), 2000);
+  EXPECT_GT(CountPixels(*shot, PX(-170), PY(20), PX(170), PY(-60), Gold), 3000);
+  EXPECT_GT(CountPixels(*shot, PX(-650), PY(20), PX(-310), PY(-60), Green), 2000);
   // The free jewels lie under their cover with the time left in light digits.
-  EXPECT_LT(Count(*shot, PX(-740), PY(-160), PX(-430), PY(-430), Green), 200);
-  EXPECT_GT(Count(*shot, PX(-700), PY(-310), PX(-470), PY(-370), Light), 150);
+  EXPECT_LT(CountPixels(*shot, PX(-740), PY(-160), PX(-430), PY(-430), Green), 200);
+  EXPECT_GT(CountPixels(*shot, PX(-700), PY(-310), PX(-470), PY(-370), Light), 150);
 }
 
 TEST_F(ShopScreenshotTest, RewardListOfAChest) {
@@ -80,9 +68,9 @@ TEST_F(ShopScreenshotTest, RewardListOfAChest) {
   auto shot = Shot("reward_super_chest.png");
   ASSERT_NE(shot, nullptr);
   // A row of unit cards with gold amounts over the dimmed shop, and the blue button under them.
-  EXPECT_GT(Count(*shot, PX(-600), PY(300), PX(600), PY(-200), Gold), 3000);
-  EXPECT_GT(Count(*shot, PX(-150), PY(-300), PX(150), PY(-370),
-                  [](Color c) { return c.b > 0.6f && c.r < 0.5f; }),
+  EXPECT_GT(CountPixels(*shot, PX(-600), PY(300), PX(600), PY(-200), Gold), 3000);
+  EXPECT_GT(CountPixels(*shot, PX(-150), PY(-300), PX(150), PY(-370),
+                        [](Color c) { return c.b > 0.6f && c.r < 0.5f; }),
             3000);
 }
 
@@ -92,10 +80,10 @@ TEST_F(ShopScreenshotTest, TimeReward) {
   Settle();
   auto shot = Shot("time_reward.png");
   ASSERT_NE(shot, nullptr);
-  EXPECT_GT(Count(*shot, PX(40), PY(220), PX(380), PY(-100), Gold), 3000);
+  EXPECT_GT(CountPixels(*shot, PX(40), PY(220), PX(380), PY(-100), Gold), 3000);
   // The jewels' amount in light blue, the coins' in gold.
-  EXPECT_GT(Count(*shot, PX(-380), PY(-20), PX(-40), PY(-90),
-                  [](Color c) { return c.b > 0.9f && c.g > 0.8f && c.r < 0.75f; }),
+  EXPECT_GT(CountPixels(*shot, PX(-380), PY(-20), PX(-40), PY(-90),
+                        [](Color c) { return c.b > 0.9f && c.g > 0.8f && c.r < 0.75f; }),
             150);
 }
 
@@ -107,8 +95,8 @@ TEST_F(ShopScreenshotTest, CommonDialogOverTheShop) {
   auto shot = Shot("common_over_shop.png");
   ASSERT_NE(shot, nullptr);
   // The dialog's single blue button in the middle, the shop dimmed behind it.
-  EXPECT_GT(Count(*shot, PX(-170), PY(-170), PX(170), PY(-250),
-                  [](Color c) { return c.b > 0.6f && c.r < 0.5f; }),
+  EXPECT_GT(CountPixels(*shot, PX(-170), PY(-170), PX(170), PY(-250),
+                        [](Color c) { return c.b > 0.6f && c.r < 0.5f; }),
             3000);
 }
 
@@ -121,7 +109,7 @@ TEST_F(ShopScreenshotTest, HouseAdvertisement) {
   auto shot = Shot("advertisement.png");
   ASSERT_NE(shot, nullptr);
   // The poster's gold title across the upper middle.
-  EXPECT_GT(Count(*shot, PX(-500), PY(360), PX(500), PY(200), Gold), 5000);
+  EXPECT_GT(CountPixels(*shot, PX(-500), PY(360), PX(500), PY(200), Gold), 5000);
 }
 
 }  // namespace
