@@ -64,14 +64,6 @@ class ProgramTest : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<TestDatabase> db_;
 };
 
-AuthLoginInfo SignIn(TestClient& c, const std::string& device) {
-  AuthLoginRequest r("", "guest");
-  r.d = device;
-  AuthLoginResponse a;
-  EXPECT_TRUE(FromJson(c.Post("auth/login", ToJson(r)).body, a).ok());
-  return a.data.value_or(AuthLoginInfo{});
-}
-
 VersionInfo Version(TestClient& c, int v, const std::string& device) {
   InfoRequest r;
   r.v = v;
@@ -89,7 +81,7 @@ TEST_P(ProgramTest, ASaveAnsweredBeforeAKillSurvivesIt) {
     auto server = Start();
     ASSERT_GT(server->port(), 0);
     TestClient c("http://127.0.0.1:" + std::to_string(server->port()));
-    AuthLoginInfo me = SignIn(c, "phone-1");
+    AuthLoginInfo me = velmora::test::GuestSignIn(c, "phone-1");
     uid = me.uid;
     user = velmora::test::SampleUser(uid);
     for (int i = 1; i <= 20; ++i) {
@@ -106,7 +98,7 @@ TEST_P(ProgramTest, ASaveAnsweredBeforeAKillSurvivesIt) {
   auto again = Start();
   ASSERT_GT(again->port(), 0);
   TestClient c("http://127.0.0.1:" + std::to_string(again->port()));
-  AuthLoginInfo me = SignIn(c, "phone-1");
+  AuthLoginInfo me = velmora::test::GuestSignIn(c, "phone-1");
   ASSERT_EQ(me.uid, uid);
   LobbyInfoResponse lobby;
   ASSERT_TRUE(
@@ -121,7 +113,7 @@ TEST_P(ProgramTest, AdminCommandsReachARunningServer) {
   auto server = Start();
   ASSERT_GT(server->port(), 0);
   TestClient c("http://127.0.0.1:" + std::to_string(server->port()));
-  AuthLoginInfo me = SignIn(c, "phone-1");
+  AuthLoginInfo me = velmora::test::GuestSignIn(c, "phone-1");
 
   {
     std::ofstream bad(Path("bad.json"));

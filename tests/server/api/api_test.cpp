@@ -496,9 +496,8 @@ TEST_P(ApiTest, SignInsAndNicknameClaimsArrivingTogetherFollowTheRules) {
     std::vector<HttpReply> replies(kAtOnce);
     std::string device = "new-phone-" + std::to_string(round);
     AllAtOnce(kAtOnce, [&](int i) {
-      AuthLoginRequest r("", "guest");
-      r.d = device;
-      replies[static_cast<size_t>(i)] = TestClient(base).Post("auth/login", ToJson(r));
+      replies[static_cast<size_t>(i)] =
+          TestClient(base).Post("auth/login", velmora::test::GuestSignInBody(device));
     });
     std::set<int> uids;
     int created = 0;

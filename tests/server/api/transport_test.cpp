@@ -23,6 +23,7 @@ using namespace server;
 using engine::json::FromJson;
 using engine::json::ToJson;
 using velmora::test::Backend;
+using velmora::test::GuestSignInBody;
 using velmora::test::HttpReply;
 using velmora::test::LogCapture;
 using velmora::test::RawConnection;
@@ -44,12 +45,6 @@ std::string Post(const std::string& endpoint, const std::string& body,
                  "Content-Type: application/json\r\nContent-Length: " +
                      std::to_string(body.size()) + "\r\n" + extraHeaders,
                  body);
-}
-
-std::string GuestSignIn(const std::string& device) {
-  AuthLoginRequest r("", "guest");
-  r.d = device;
-  return ToJson(r);
 }
 
 // A server on SQLite with short time-outs, so that the time-outs can be seen quickly.
@@ -82,9 +77,7 @@ class TransportTest : public ::testing::Test {
     return n;
   }
   std::string SignIn(const std::string& device) {
-    AuthLoginResponse a;
-    FromJson(client().Post("auth/login", GuestSignIn(device)).body, a);
-    return a.data ? a.data->token.str() : "";
+    return velmora::test::GuestSignIn(client(), device).token.str();
   }
 
   HttpLimits limits_ = [] {
@@ -101,7 +94,7 @@ class TransportTest : public ::testing::Test {
 
 TEST_F(TransportTest, ABodyIsFramedOneWayOrTheRequestIsRefusedAndTheConnectionClosed) {
   // Each carries a sign-in inside what one reading would take for its body: it must never run.
-  std::string inner = Post("auth/login", GuestSignIn("smuggled"));
+  std::string inner = Post("auth/login", GuestSignInBody("smuggled"));
   struct Case {
     const char* what;
     std::string headers;
@@ -364,7 +357,7 @@ TEST_F(TransportMemoryTest, AHeaderFloodIsCutOffWithMemoryBounded) {
 TEST_F(TransportMemoryTest, ManyLargeBodiesAtOnceStayBoundedAndMemoryReturns) {
   TestClient client(base_);
   AuthLoginResponse signIn;
-  FromJson(client.Post("auth/login", GuestSignIn("phone")).body, signIn);
+  FromJson(client.Post("auth/login", GuestSignInBody("phone")).body, signIn);
   ASSERT_TRUE(signIn.data);
   std::string token = signIn.data->token.str();
   std::string body = R"({"uid":)" + std::to_string(signIn.data->uid) + R"(,"pad":")" +

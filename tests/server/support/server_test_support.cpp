@@ -7,8 +7,11 @@
 #include <fstream>
 #include <random>
 
+#include "engine/json/json.h"
+#include "game/online/request_records.h"
 #include "server/core/server_log.h"
 #include "server/store/postgres_connection.h"
+#include "tests/server/support/test_client.h"
 
 namespace velmora::test {
 
@@ -167,6 +170,19 @@ TimeData SampleTime() {
   t.revengePack = TimePackage{4, 63'900'000'016};
   t.d1Pack = TimePackage{5, 63'900'000'017};
   return t;
+}
+
+std::string GuestSignInBody(const std::string& device) {
+  AuthLoginRequest r("", "guest");
+  r.d = device;
+  return engine::json::ToJson(r);
+}
+
+AuthLoginInfo GuestSignIn(TestClient& client, const std::string& device) {
+  AuthLoginResponse a;
+  EXPECT_TRUE(
+      engine::json::FromJson(client.Post("auth/login", GuestSignInBody(device)).body, a).ok());
+  return a.data.value_or(AuthLoginInfo{});
 }
 
 }  // namespace velmora::test

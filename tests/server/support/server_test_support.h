@@ -12,9 +12,12 @@
 #include "game/data/records/time_data.h"
 #include "game/data/records/unit_card_data.h"
 #include "game/data/records/user_data.h"
+#include "game/online/response_records.h"
 #include "tests/support/fixtures.h"
 
 namespace velmora::test {
+
+class TestClient;
 
 enum class Backend { Sqlite, Postgres };
 std::ostream& operator<<(std::ostream& os, Backend b);
@@ -87,5 +90,11 @@ int OpenDescriptors();
 UserData SampleUser(int uid);
 UnitCardData SampleUnitCard();
 TimeData SampleTime();
+
+// The body of a guest's sign-in from `device`.
+std::string GuestSignInBody(const std::string& device);
+// Signs in as a guest from `device`; what the answer says, empty (and the test failed) when it
+// does not read as a sign-in answer.
+AuthLoginInfo GuestSignIn(TestClient& client, const std::string& device);
 
 }  // namespace velmora::test
