@@ -24,27 +24,12 @@ echo "open files allowed: $(ulimit -n)"
 
 work=$(mktemp -d "${build}/edge.XXXXXX")
 work=$(cd "$work" && pwd)
-pid=""
+source bench/server/server_control.sh
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  kill_server
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-start_server() {  # binary, then its args; sets pid and url
-  local bin=$1
-  shift
-  : >"$work/server.out"
-  "$bin" --listen 127.0.0.1:0 "$@" >"$work/server.out" 2>"$work/server.log" &
-  pid=$!
-  for _ in $(seq 100); do
-    grep -q "listening on" "$work/server.out" && break
-    sleep 0.1
-  done
-  url=$(sed -n 's|.*listening on \(https*://[^/]*\)/.*|\1|p' "$work/server.out")
-  [ -n "$url" ] || { echo "run_edge: the server did not start" >&2; cat "$work/server.log" >&2; exit 2; }
-}
-stop_server() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
 
 edge() {  # name, binary, args...
   local name=$1 bin=$2

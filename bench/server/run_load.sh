@@ -23,30 +23,14 @@ done
 # On disk, not in memory: the point is what a durable commit costs.
 work=$(mktemp -d "${build}/load.XXXXXX")
 work=$(cd "$work" && pwd)
-pid=""
+source bench/server/server_control.sh
 own_cluster=0
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  kill_server
   [ "$own_cluster" = 1 ] && scripts/pg-test-cluster.sh stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-start_server() {  # binary, then args for velmora-server; sets pid and url
-  local bin=$1
-  shift
-  : >"$work/server.out"
-  "$bin" --listen 127.0.0.1:0 "$@" >"$work/server.out" 2>"$work/server.log" &
-  pid=$!
-  for _ in $(seq 100); do
-    grep -q "listening on" "$work/server.out" && break
-    sleep 0.1
-  done
-  url=$(sed -n 's|.*listening on \(https*://[^/]*\)/.*|\1|p' "$work/server.out")
-  [ -n "$url" ] || { echo "run_load: the server did not start" >&2; cat "$work/server.log" >&2; exit 2; }
-}
-
-stop_server() { kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""; }
 
 ratio() {  # saves/s, commits/s
   awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'
