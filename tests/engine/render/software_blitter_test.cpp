@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -66,7 +67,8 @@ TEST(SoftwareBlitterTest, VectorBlendMatchesThePlainLoopBitForBit) {
   FillPixels(tex->mutablePixels(), rng);
   tex->Apply();
   static const PixelRect kClip{3, 2, 25, 15};
-  auto compare = [&](const Case& c) {
+  // The same drawing on one random target, pixel by pixel and then four pixels at a time.
+  auto bothWays = [&](const auto& draw) {
     Target plain, vector;
     FillPixels(plain.px, rng);
     vector.px = plain.px;
@@ -74,10 +76,16 @@ TEST(SoftwareBlitterTest, VectorBlendMatchesThePlainLoopBitForBit) {
       SoftwareBlitter::SetVectorBlend(on);
       SoftwareBlitter b;
       b.SetTarget(target->px.data(), target->w, target->h, target->pitch);
+      draw(b);
+    }
+    return std::pair{std::move(plain.px), std::move(vector.px)};
+  };
+  auto compare = [&](const Case& c) {
+    auto [plain, vector] = bothWays([&](SoftwareBlitter& b) {
       b.SetClip(c.clip);
       b.Blit(*tex, c.src, c.dst, c.flipX, c.flipY, c.tint);
-    }
-    return plain.px == vector.px;
+    });
+    return plain == vector;
   };
   const std::vector<Case> cases = {
       {"same size", {0, 0, 29, 19}, {2, 1, 29, 19}},
@@ -100,16 +108,9 @@ TEST(SoftwareBlitterTest, VectorBlendMatchesThePlainLoopBitForBit) {
         EXPECT_TRUE(compare({"row", {1, 1, w, 5}, {3, 2, w, 5}, flip, false, tint})) << "width " << w << (flip ? ", mirrored" : "") << ", tint " << tint.ToString();
   for (Color fill : {Color(0.3f, 0.6f, 0.9f, 0.5f), Color(1, 0, 0, 0.004f), Color(0, 1, 0, 1)}) {
     for (int width = 1; width <= 13; ++width) {
-      Target plain, vector;
-      FillPixels(plain.px, rng);
-      vector.px = plain.px;
-      for (auto [on, target] : {std::pair{false, &plain}, std::pair{true, &vector}}) {
-        SoftwareBlitter::SetVectorBlend(on);
-        SoftwareBlitter b;
-        b.SetTarget(target->px.data(), target->w, target->h, target->pitch);
-        b.Fill({2, 3, width, 6}, fill);
-      }
-      EXPECT_EQ(plain.px, vector.px) << fill.ToString() << ", width " << width;
+      auto [plain, vector] =
+          bothWays([&](SoftwareBlitter& b) { b.Fill({2, 3, width, 6}, fill); });
+      EXPECT_EQ(plain, vector) << fill.ToString() << ", width " << width;
     }
   }
 }
