@@ -242,6 +242,8 @@ GameObject* BuildPopupLegion() {
   auto* popup = AddBubblePopup<PopupLegion>(root);
 
   Window w = MakeWindow(root, {1800.0f, 990.0f}, "군단");
+  // The window nearly fills the screen's height: lowered so its title ribbon stays on screen.
+  w.rect->SetAnchoredPosition({0, -36.0f});
   popup->rtContent = w.rect;
   UEButton* close = CloseButton(w.rect, {-24.0f, -24.0f});
   close->onClick().AddListener([popup] { popup->OnClickClose(); });
