@@ -31,7 +31,10 @@ class Collider2D : public Behaviour {
     ShapeChanged();
   }
   bool isTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool t) { isTrigger_ = t; }
+  void SetIsTrigger(bool t) {
+    isTrigger_ = t;
+    ++propertyChanges_;
+  }
   // The physics layer (the game object's).
   int layer() const;
 
@@ -41,6 +44,10 @@ class Collider2D : public Behaviour {
   // Whether the collider takes part in physics now (enabled, object active, not being
   // destroyed).
   bool IsSimulated() const;
+  // Counts the changes to any collider's trigger flag or shape properties (offset, size, ...):
+  // while it stands still, what was taken from a collider whose transform did not move since
+  // is still what the collider would give.
+  static uint64_t propertyChanges() { return propertyChanges_; }
 
  protected:
   Collider2D() = default;
@@ -52,7 +59,10 @@ class Collider2D : public Behaviour {
   virtual Shape2D MakeShape(Vector2 center, Vector2 axisX, Vector2 scale) const = 0;
   // The shape is kept between syncs while the transforms above stay put; a subclass calls
   // this when a property that MakeShape reads changes.
-  void ShapeChanged() { shapeStale_ = true; }
+  void ShapeChanged() {
+    shapeStale_ = true;
+    ++propertyChanges_;
+  }
 
  private:
   friend class Physics2D;
@@ -75,6 +85,7 @@ class Collider2D : public Behaviour {
   mutable const Transform* shapeTransform_ = nullptr;
   mutable uint64_t shapeVersion_ = 0;
   mutable bool shapeStale_ = true;
+  static inline uint64_t propertyChanges_ = 0;
 };
 
 }  // namespace engine

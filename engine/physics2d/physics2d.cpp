@@ -11,6 +11,8 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics2d/broad_phase_grid.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/live_chain.h"
@@ -99,8 +101,18 @@ struct PhysicsWorld2D {
   // Layer pairs with fewer candidate pairs than this are tested box against box.
   static constexpr size_t kDirectPairLimit = 16384;
 
+  // Where an entry's copies came from: its transform and that transform's world version, for
+  // an entry that was live then (else no transform). Kept apart from the entries so that a sync
+  // recognises the entries that did not move by this small array and their transforms alone.
+  struct Stamp {
+    const Transform* transform = nullptr;
+    uint64_t version = 0;
+  };
+
   std::vector<Entry> entries;
   std::vector<Bounds2D> boxes;  // parallel to entries: the shapes' bounds, empty when not live
+  std::vector<Stamp> stamps;    // parallel to entries
+  uint64_t propertiesSynced = ~uint64_t{0};  // Collider2D::propertyChanges() at the last sync
   BroadPhaseGrid grid;
   bool gridValid = false;
   uint64_t boxesEpoch = 0;  // counts the changes that make grids and subsets stale
@@ -213,28 +225,46 @@ struct PhysicsWorld2D {
     e.trigger = e.collider->isTrigger();
     e.object = e.collider->gameObject();
     e.layer = e.object ? e.object->layer() : 0;
+    // A live entry's shape is the collider's kept one, composed for this transform and version.
+    stamps[i] = e.live ? Stamp{e.object->transform(), e.object->transform()->worldVersion()} : Stamp{};
     const Bounds2D box = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
     const bool moved = !SameBits(box, boxes[i]);
     boxes[i] = box;
     return moved;
   }
 
+  // Whether syncing entry i again would change none of its copies. That holds for an entry
+  // that was live at its last sync when, since the sync before this one, no collider property
+  // or layer changed and nothing is being switched or destroyed (so a registered collider not
+  // marked for destruction is live), and its transform is the same with the same world
+  // version: versions never come back, so the collider's kept shape is the one copied then.
+  bool Unchanged(size_t i) const {
+    const Stamp& s = stamps[i];
+    const Entry& e = entries[i];
+    return s.transform && !e.collider->IsDestroying() && e.object->transform() == s.transform &&
+           s.transform->worldVersion() == s.version;
+  }
+
   // A grid built from the same boxes would come out the same: it is kept when none moved.
   // `visit` sees each entry right after it was synced.
   template <class Visit>
   void SyncAll(Visit&& visit) {
-    if (boxes.size() != entries.size()) {
+    if (boxes.size() != entries.size() || stamps.size() != entries.size()) {
       boxes.resize(entries.size());
+      stamps.assign(entries.size(), Stamp{});
       InvalidateGrids();
     }
     const uint64_t layers = GameObject::layerChanges();
+    const uint64_t properties = Collider2D::propertyChanges();
+    const bool still = layers == layersSynced && properties == propertiesSynced && World::Get().LifecycleSettled();
     bool moved = false;
     for (size_t i = 0; i < entries.size(); ++i) {
-      moved = SyncEntry(i) || moved;
+      if (!still || !Unchanged(i)) moved = SyncEntry(i) || moved;
       visit(entries[i]);
     }
     if (moved || layers != layersSynced) InvalidateGrids();
     layersSynced = layers;
+    propertiesSynced = properties;
   }
   void SyncAll() {
     SyncAll([](const Entry&) {});
@@ -312,6 +342,7 @@ struct PhysicsWorld2D {
     entries.insert(entries.begin() + static_cast<long>(at), Entry{c, key, {}, false});
     taggedValid = false;
     boxes.insert(boxes.begin() + static_cast<long>(at), Bounds2D{});
+    stamps.insert(stamps.begin() + static_cast<long>(at), Stamp{});
     SyncEntry(at);
     InvalidateGrids();
   }
@@ -324,6 +355,7 @@ struct PhysicsWorld2D {
       entries.erase(entries.begin() + static_cast<long>(at));
       taggedValid = false;
       boxes.erase(boxes.begin() + static_cast<long>(at));
+      stamps.erase(stamps.begin() + static_cast<long>(at));
     }
     InvalidateGrids();
     // Take the contacts out first, so that callbacks which switch off more colliders see a

@@ -124,6 +124,50 @@ TEST_F(ShapeCacheTest, QueriesAndContactsFollowWhatMovedSinceTheLastStep) {
   EXPECT_FALSE(Physics2D::IsTouching(box, capsule));
 }
 
+// A sync after steps in which nothing moved passes over the colliders it took in unchanged;
+// each change below moves no transform, and must still be seen by the next sync and step.
+TEST_F(ShapeCacheTest, ChangesThatMoveNoTransformAreSeenAfterStillSteps) {
+  // The box spans x 0.75 to 1.75, the circle 1.25 to 2.25 (both at y 0.5).
+  const auto at = [](Vector2 p, int mask = Physics2D::kAllLayers) {
+    return NamesOf(Physics2D::OverlapCircleAll(p, 0.05f, mask));
+  };
+  const auto still = [] {
+    Physics2D::Step();
+    Physics2D::Step();
+  };
+  still();
+  ASSERT_TRUE(Physics2D::IsTouching(box, circle));
+  ASSERT_EQ(at({0.85f, 0.5f}), (std::vector<std::string>{"box"}));
+  ASSERT_EQ(at({2.15f, 0.5f}), (std::vector<std::string>{"circle"}));
+
+  box->SetIsTrigger(false);  // two solid colliders: no contact
+  still();
+  EXPECT_FALSE(Physics2D::IsTouching(box, circle));
+  box->SetIsTrigger(true);
+  still();
+  EXPECT_TRUE(Physics2D::IsTouching(box, circle));
+
+  box->SetOffset({0.0f, 5.0f});
+  Physics2D::SyncTransforms();
+  EXPECT_TRUE(at({0.85f, 0.5f}).empty());
+  EXPECT_EQ(at({0.85f, 5.5f}), (std::vector<std::string>{"box"}));
+  box->SetOffset({});
+  still();
+
+  box->gameObject()->SetLayer(3);
+  Physics2D::SyncTransforms();
+  EXPECT_TRUE(at({0.85f, 0.5f}, 1 << 0).empty());
+  EXPECT_EQ(at({0.85f, 0.5f}, 1 << 3), (std::vector<std::string>{"box"}));
+  box->gameObject()->SetLayer(0);
+  still();
+
+  // The circle alone is marked for destruction (its object stays): out from the next step.
+  Destroy(circle);
+  Physics2D::Step();
+  EXPECT_FALSE(Physics2D::IsTouching(box, circle));
+  EXPECT_TRUE(at({2.15f, 0.5f}).empty());
+}
+
 // Asks the physics what stands at its object's place as it is switched off.
 class QueryWhenSwitchedOff : public Behaviour {
  public:
