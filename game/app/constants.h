@@ -13,14 +13,15 @@ struct NumberConst {
   static constexpr int MAX_REJOIN_COUNT = 5;
 };
 
-// Tags of the physics objects: what a collider belongs to.
+// Tags of the physics objects: what a collider belongs to. Arrays, so that a view of one knows
+// its length without counting it (tags are compared in the battle's hottest loops).
 struct TagDefine {
-  const char* const ALLY = "Ally";
-  const char* const ENEMY = "Enemy";
-  const char* const DETECTOR = "Detector";
-  const char* const UNIT_COLLISION = "UnitCollision";
-  const char* const WALL_COLLISION_X = "WallCollisionX";
-  const char* const WALL_COLLISION_Y = "WallCollisionY";
+  static constexpr const char ALLY[] = "Ally";
+  static constexpr const char ENEMY[] = "Enemy";
+  static constexpr const char DETECTOR[] = "Detector";
+  static constexpr const char UNIT_COLLISION[] = "UnitCollision";
+  static constexpr const char WALL_COLLISION_X[] = "WallCollisionX";
+  static constexpr const char WALL_COLLISION_Y[] = "WallCollisionY";
 };
 
 struct CommonDefine {

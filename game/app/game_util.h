@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "engine/core/component.h"
 #include "engine/core/scene_manager.h"
 #include "game/app/constants.h"
 #include "game/app/run.h"
@@ -21,6 +23,14 @@ class GameUtil {
   static const char* GetTeamTag(eUnitTeamType team) {
     return team == eUnitTeamType::Ally ? CommonDefine::TAG.ALLY : CommonDefine::TAG.ENEMY;
   }
+  // The same tag as a view that knows its length.
+  static std::string_view TeamTag(eUnitTeamType team) {
+    return team == eUnitTeamType::Ally ? std::string_view(CommonDefine::TAG.ALLY)
+                                       : std::string_view(CommonDefine::TAG.ENEMY);
+  }
+  // Whether the component's object carries `tag`. Inline, so that against a constant tag the
+  // comparison is a length test and a few compares instead of calls.
+  static bool HasTag(const engine::Component& c, std::string_view tag) { return c.tag() == tag; }
   // Aborts the run the reference holds, if any, and empties the reference.
   static void ClearRun(RunRef& run);
   // 2000 − (y × 100 truncated toward zero): lower objects draw in front.

@@ -1,5 +1,11 @@
 #include "game/battle/detector.h"
 
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 #include "engine/core/game_object.h"
 #include "engine/physics2d/capsule_collider2d.h"
 #include "engine/physics2d/layer_mask.h"
@@ -29,21 +35,38 @@ bool Detector::RangeShape(engine::Shape2D& out) {
 
 namespace {
 bool IsSideTag(const engine::Collider2D* c) {
-  return c->CompareTag(CommonDefine::TAG.ALLY) || c->CompareTag(CommonDefine::TAG.ENEMY);
+  const std::string& tag = c->tag();
+  return tag == std::string_view(CommonDefine::TAG.ALLY) || tag == std::string_view(CommonDefine::TAG.ENEMY);
+}
+
+// Bit for bit the same shape (an overlap test is a function of its two shapes alone).
+bool SameShape(const engine::Shape2D& a, const engine::Shape2D& b) {
+  static_assert(std::is_standard_layout_v<engine::Shape2D>);
+  constexpr size_t kFloats = offsetof(engine::Shape2D, p0);
+  return a.kind == b.kind && a.valid == b.valid &&
+         std::memcmp(reinterpret_cast<const char*>(&a) + kFloats, reinterpret_cast<const char*>(&b) + kFloats,
+                     sizeof(engine::Shape2D) - kFloats) == 0;
 }
 }  // namespace
+
+bool Detector::Overlaps(const engine::Shape2D& range, const engine::Shape2D& shape) {
+  if (lastTest_.known && SameShape(lastTest_.range, range) && SameShape(lastTest_.shape, shape))
+    return lastTest_.overlap;
+  lastTest_ = {true, engine::Overlap(range, shape), range, shape};
+  return lastTest_.overlap;
+}
 
 void Detector::Query() {
   listTarget.clear();
   engine::Shape2D range;
   if (!RangeShape(range)) return;
-  const char* wanted = GameUtil::GetTeamTag(targetTeam);
+  const std::string_view wanted = GameUtil::TeamTag(targetTeam);
   engine::Physics2D::OverlapShapeAll(range, BattleLayers::UnitMask(), hits_);
   for (engine::Collider2D* c : hits_) {
     if (!IsSideTag(c)) continue;
     UnitBase* u = c->GetComponentInParent<UnitBase>();
     if (!u || u == unit) continue;
-    if (u->CompareTag(wanted)) listTarget.push_back(u);
+    if (GameUtil::HasTag(*u, wanted)) listTarget.push_back(u);
   }
 }
 
@@ -53,13 +76,13 @@ const std::vector<UnitBase*>& Detector::ListTarget() {
 }
 
 UnitBase* Detector::GetAttackTarget(UnitBase* t) {
-  if (!t || t == unit || !t->CompareTag(GameUtil::GetTeamTag(targetTeam))) return nullptr;
+  if (!t || t == unit || !GameUtil::HasTag(*t, GameUtil::TeamTag(targetTeam))) return nullptr;
   engine::Shape2D range;
   if (!RangeShape(range)) return nullptr;
   int mask = BattleLayers::UnitMask();
   for (engine::Collider2D* c : t->PartColliders()) {
     if (!IsSideTag(c) || !engine::LayerMask::Contains(mask, c->layer()) || !c->IsSimulated()) continue;
-    if (engine::Overlap(range, c->WorldShape())) return t;
+    if (Overlaps(range, c->WorldShape())) return t;
   }
   return nullptr;
 }

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/physics2d/shape2d.h"
 #include "game/data/spec/spec_enums.h"
 
 namespace engine {
 class CapsuleCollider2D;
 class Collider2D;
-struct Shape2D;
 }  // namespace engine
 class UnitBase;
 
@@ -36,5 +36,15 @@ class Detector : public engine::Behaviour {
  private:
   bool RangeShape(engine::Shape2D& out);
   void Query();
+  // Overlap(range, shape), answered from the last test when both shapes are the same bits: a
+  // unit waiting out its attack pace asks every frame, and mostly neither side has moved.
+  bool Overlaps(const engine::Shape2D& range, const engine::Shape2D& shape);
+  struct OverlapTest {
+    bool known = false;
+    bool overlap = false;
+    engine::Shape2D range;
+    engine::Shape2D shape;
+  };
+  OverlapTest lastTest_;
   std::vector<engine::Collider2D*> hits_;  // the last range query's colliders, kept for its memory
 };

@@ -86,6 +86,8 @@ void UnitCollision::PushApart(float dt) {
                                      CommonDefine::TAG.UNIT_COLLISION, arrUnitCollider);
   engine::Transform* root = unit->TrUnit();
   for (engine::Collider2D* c : arrUnitCollider) {
+    // The query finds this unit's own capsule too; it is the one registered for this component.
+    if (c == colliderCheck) continue;
     UnitCollision* other = OfCollider(c);
     if (!other || other == this) continue;
     engine::Transform* otherRoot = c->transform()->parent();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics2d/capsule_collider2d.h"
+#include "engine/physics2d/collider2d.h"
 #include "game/battle/battle_controller.h"
 #include "game/battle/detector.h"
 #include "game/data/records/unit_card_data.h"
@@ -75,6 +79,51 @@ TEST_F(UnitTest, WalksUntilTheTargetIsInRange) {
   float gap = enemy->TrUnit()->position().x - guard->TrUnit()->position().x;
   EXPECT_GT(gap, 0.3f);
   EXPECT_LT(gap, 1.0f);
+}
+
+// The range check remembers its last overlap test; every way the answer can change between two
+// asks must still be seen: either side moving (out and back to the very same spot), the range
+// resized where it stands, the target's body switched off, another target asked in between.
+TEST_F(UnitTest, TheRangeCheckFollowsEveryChangeBetweenTwoAsks) {
+  UnitBase* guard = Place(eUnitType::Guard, eUnitTeamType::Ally, {0.0f, 0.0f, 0.0f});
+  UnitBase* near = Place(eUnitType::Guard, eUnitTeamType::Enemy, {0.5f, 0.0f, 0.0f});
+  UnitBase* far = Place(eUnitType::Guard, eUnitTeamType::Enemy, {4.0f, 0.0f, 0.0f});
+  Detector* d = guard->detector;
+  ASSERT_NE(d, nullptr);
+  engine::Transform* t = near->TrUnit();
+  engine::Collider2D* nearBody = nullptr;
+  for (engine::Collider2D* c : near->PartColliders())
+    if (c->gameObject() == near->body->gameObject()) nearBody = c;
+  ASSERT_NE(nearBody, nullptr);
+  ASSERT_NE(d->GetAttackTarget(near), nullptr);  // fetches the range collider
+  ASSERT_NE(d->colliderCheck, nullptr);
+  const engine::Vector2 rangeSize = d->colliderCheck->size();
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    UnitBase* ask;
+    bool inRange;
+  };
+  const Step steps[] = {
+      {"in range", [] {}, near, true},
+      {"asked again", [] {}, near, true},
+      {"the far one", [] {}, far, false},
+      {"the near one after the far one", [] {}, near, true},
+      {"target walked away", [&] { t->SetPosition({3.0f, 0.0f, 0.0f}); }, near, false},
+      {"target back on the same spot", [&] { t->SetPosition({0.5f, 0.0f, 0.0f}); }, near, true},
+      {"owner walked away", [&] { guard->TrUnit()->SetPosition({-3.0f, 0.0f, 0.0f}); }, near, false},
+      {"owner back", [&] { guard->TrUnit()->SetPosition({0.0f, 0.0f, 0.0f}); }, near, true},
+      {"range shrunk in place", [&] { d->colliderCheck->SetSize({0.05f, 0.05f}); }, near, false},
+      {"range as it was", [&] { d->colliderCheck->SetSize(rangeSize); }, near, true},
+      {"target's body switched off", [&] { nearBody->SetEnabled(false); }, near, false},
+      {"target's body on again", [&] { nearBody->SetEnabled(true); }, near, true},
+      {"a unit of its own side", [] {}, guard, false},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    EXPECT_EQ(d->GetAttackTarget(s.ask), s.inRange ? s.ask : nullptr) << s.what;
+  }
 }
 
 TEST_F(UnitTest, KnockBackImmunity) {
