@@ -16,6 +16,12 @@ engine::RectTransform* DamageText::Rect() {
   return rtDamage;
 }
 
+bool DamageText::AnyTweenRunning() const {
+  for (const engine::Tween& tween : tweens_)
+    if (tween.IsActive()) return true;
+  return false;
+}
+
 void DamageText::Show(engine::Vector3 pos, int damage, eUnitTeamType team) {
   GameUtil::ClearRun(runDamage);
   if (cgDamage) cgDamage->SetAlpha(0.0f);
@@ -34,17 +40,17 @@ void DamageText::Show(engine::Vector3 pos, int damage, eUnitTeamType team) {
   float jy = engine::Random::Range(-JITTER, JITTER);
   if (rt) rt->SetAnchoredPosition(rt->anchoredPosition() + engine::Vector2(jx, jy));
 
-  engine::Tweens::Kill(gameObject());
-  engine::Tweens::ScaleTo(t, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
-  if (cgDamage) engine::Tweens::FadeTo(cgDamage, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
+  if (AnyTweenRunning()) engine::Tweens::Kill(gameObject());
+  tweens_[0] = engine::Tweens::ScaleTo(t, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
+  if (cgDamage) tweens_[1] = engine::Tweens::FadeTo(cgDamage, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
 
   runDamage = Run::After(POP_TIME, [self = engine::Ref<DamageText>(this)] {
     if (!self) return;
     engine::RectTransform* r = self->Rect();
     if (r)
-      engine::Tweens::AnchoredMoveYTo(r, r->anchoredPosition().y + RISE, RISE_TIME)
-          .SetEase(engine::Ease::OutCubic);
-    if (self->cgDamage) engine::Tweens::FadeTo(self->cgDamage, 0.0f, RISE_TIME);
+      self->tweens_[2] = engine::Tweens::AnchoredMoveYTo(r, r->anchoredPosition().y + RISE, RISE_TIME)
+                             .SetEase(engine::Ease::OutCubic);
+    if (self->cgDamage) self->tweens_[3] = engine::Tweens::FadeTo(self->cgDamage, 0.0f, RISE_TIME);
     self->runDamage = Run::After(RISE_TIME, [self] {
       if (!self) return;
       if (ObjectPoolManager* pools = ObjectPoolManager::Instance())

@@ -2,6 +2,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/math/vector.h"
+#include "engine/tweening/tweens.h"
 #include "game/app/run.h"
 #include "game/data/spec/spec_enums.h"
 
@@ -30,4 +31,11 @@ class DamageText : public engine::Behaviour {
 
   void Show(engine::Vector3 pos, int damage, eUnitTeamType team);
   engine::RectTransform* Rect();
+
+ private:
+  // The tweens Show starts (pop, fade in, rise, fade out). No other code tweens this object,
+  // so when none of them runs, killing the object's tweens would find nothing: that search
+  // over every running tween is left out then.
+  engine::Tween tweens_[4];
+  bool AnyTweenRunning() const;
 };

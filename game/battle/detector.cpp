@@ -61,9 +61,11 @@ void Detector::Query() {
   engine::Shape2D range;
   if (!RangeShape(range)) return;
   const std::string_view wanted = GameUtil::TeamTag(targetTeam);
-  engine::Physics2D::OverlapShapeAll(range, BattleLayers::UnitMask(), hits_);
+  // Only the colliders tagged as the wanted side: a unit's body carries its unit's tag (both
+  // are set together when the unit is readied), so a body of the other side never leads to a
+  // unit of the wanted one.
+  engine::Physics2D::OverlapShapeAll(range, BattleLayers::UnitMask(), wanted, hits_);
   for (engine::Collider2D* c : hits_) {
-    if (!IsSideTag(c)) continue;
     UnitBase* u = c->GetComponentInParent<UnitBase>();
     if (!u || u == unit) continue;
     if (GameUtil::HasTag(*u, wanted)) listTarget.push_back(u);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/tweening/tweens.h"
 #include "engine/ui/text.h"
 #include "game/app/game_util.h"
 #include "game/battle/background_control.h"
@@ -91,6 +92,38 @@ TEST_F(EffectsTest, DamageNumbersAreRedOverEnemiesAndWhiteOverAllies) {
   EXPECT_FALSE(shown[0]->GetComponent<PoolObject>()->isPooled);
   Frames(3);
   EXPECT_TRUE(shown[0]->GetComponent<PoolObject>()->isPooled);
+}
+
+// A number taken from the pool starts afresh: the tweens of its last showing are ended first
+// when any still runs (taken back early, or in the frame its last fade ends), and only its own
+// pop and fade-in run after Show.
+TEST_F(EffectsTest, ADamageNumberShownAgainRunsOnlyItsNewTweens) {
+  struct Case {
+    const char* when;
+    int framesBeforeReturn;  // -1: it goes back by itself at the end of its life
+  };
+  const Case cases[] = {{"during the pop", 10}, {"during the rise", 45}, {"after its life", -1}};
+  engine::Transform* layer = GameUI::EffectPanel();
+  for (const Case& c : cases) {
+    engine::GameObject* go = field.pools->GetObjectFromPool(PoolObjectType::FX_DAMAGE_TEXT, layer, -1);
+    ASSERT_NE(go, nullptr) << c.when;
+    DamageText* text = go->GetComponent<DamageText>();
+    text->Show({0.0f, 0.0f, 0.0f}, 5, eUnitTeamType::Enemy);
+    if (c.framesBeforeReturn < 0) {
+      ASSERT_TRUE(RunUntil([&] { return go->GetComponent<PoolObject>()->isPooled; }, 200)) << c.when;
+    } else {
+      Frames(c.framesBeforeReturn);
+      EXPECT_GT(engine::Tweens::ActiveCount(go), 0) << c.when;
+      field.pools->ReturnObjectToPool(go);
+    }
+    engine::GameObject* again = field.pools->GetObjectFromPool(PoolObjectType::FX_DAMAGE_TEXT, layer, -1);
+    ASSERT_EQ(again, go) << c.when;  // the last one returned comes out first
+    text->Show({0.0f, 0.0f, 0.0f}, 7, eUnitTeamType::Ally);
+    EXPECT_EQ(engine::Tweens::ActiveCount(go), 2) << c.when;
+    Frames(1);
+    EXPECT_EQ(engine::Tweens::ActiveCount(go), 2) << c.when;
+    field.pools->ReturnObjectToPool(go);
+  }
 }
 
 TEST_F(EffectsTest, BackgroundTilesLeapfrogOneMovePerFrame) {
