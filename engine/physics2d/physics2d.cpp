@@ -86,16 +86,22 @@ struct PhysicsWorld2D {
   };
 
   // The entries one filter lets through (layers, and a tag when given) in a sweep list, made
-  // from the boxes of the last sync and kept while no box, entry, layer or tag changed: the
-  // queries of a frame and its trigger step share it.
+  // from the boxes of the last sync and kept while none of its members moved and no entry
+  // joined or left it: the queries of a frame and its trigger step share it, and colliders
+  // coming and going on other layers leave it standing.
   struct Subset {
     int layerMask = 0;
     std::string tag;  // empty: every tag
-    uint64_t builtAt = ~uint64_t{0};  // boxesEpoch when made
-    uint64_t tagsAt = ~uint64_t{0};   // GameObject::tagChanges() when made
-    std::vector<int> members;         // entry indices, ascending
-    std::vector<Bounds2D> boxes;      // the members' boxes
+    bool stale = true;         // a member's box changed (or anything below)
+    bool membersStale = true;  // an entry may have joined or left
+    uint64_t tagsAt = ~uint64_t{0};  // GameObject::tagChanges() when the members were chosen
+    std::vector<int> members;        // entry indices, ascending
+    std::vector<Bounds2D> boxes;     // the members' boxes
     SweepList list;
+
+    bool Admits(const Entry& e) const {
+      return e.live && LayerMask::Contains(layerMask, e.layer) && (tag.empty() || e.collider->CompareTag(tag));
+    }
   };
   static constexpr size_t kMaxSubsets = 8;
   // Layer pairs with fewer candidate pairs than this are tested box against box.
@@ -115,7 +121,6 @@ struct PhysicsWorld2D {
   uint64_t propertiesSynced = ~uint64_t{0};  // Collider2D::propertyChanges() at the last sync
   BroadPhaseGrid grid;
   bool gridValid = false;
-  uint64_t boxesEpoch = 0;  // counts the changes that make grids and subsets stale
   std::vector<std::unique_ptr<Subset>> subsets;
   Subset* lastSubset = nullptr;  // the one asked for last, asked again first
   std::array<std::vector<int>, LayerMask::kLayerCount> byLayer;  // live entries per layer
@@ -218,9 +223,17 @@ struct PhysicsWorld2D {
     }
   }
 
-  // Answers whether the entry's box changed (the grid is built from the boxes alone).
-  bool SyncEntry(size_t i) {
+  static uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < LayerMask::kLayerCount ? 1u << layer : 0u;
+  }
+
+  // Answers whether the entry's box changed (the grid is built from the boxes alone). Adds the
+  // entry's layers (before and after) to `boxLayers` when its box changed, to `memberLayers`
+  // when it turned live or not live or changed layer.
+  bool SyncEntry(size_t i, uint32_t& boxLayers, uint32_t& memberLayers) {
     Entry& e = entries[i];
+    const bool wasLive = e.live;
+    const int wasLayer = e.layer;
     e.live = e.collider->SimulatedShape(e.shape);
     e.trigger = e.collider->isTrigger();
     e.object = e.collider->gameObject();
@@ -230,6 +243,9 @@ struct PhysicsWorld2D {
     const Bounds2D box = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
     const bool moved = !SameBits(box, boxes[i]);
     boxes[i] = box;
+    const uint32_t layers = LayerBit(wasLayer) | LayerBit(e.layer);
+    if (moved) boxLayers |= layers;
+    if (wasLive != e.live || wasLayer != e.layer) memberLayers |= layers;
     return moved;
   }
 
@@ -258,11 +274,18 @@ struct PhysicsWorld2D {
     const uint64_t properties = Collider2D::propertyChanges();
     const bool still = layers == layersSynced && properties == propertiesSynced && World::Get().LifecycleSettled();
     bool moved = false;
+    uint32_t boxLayers = 0;
+    uint32_t memberLayers = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-      if (!still || !Unchanged(i)) moved = SyncEntry(i) || moved;
+      if (!still || !Unchanged(i)) moved = SyncEntry(i, boxLayers, memberLayers) || moved;
       visit(entries[i]);
     }
-    if (moved || layers != layersSynced) InvalidateGrids();
+    if (layers != layersSynced) {
+      InvalidateGrids();
+    } else {
+      if (moved) gridValid = false;
+      MarkSubsets(boxLayers, memberLayers);
+    }
     layersSynced = layers;
     propertiesSynced = properties;
   }
@@ -272,7 +295,33 @@ struct PhysicsWorld2D {
 
   void InvalidateGrids() {
     gridValid = false;
-    ++boxesEpoch;
+    MarkSubsets(~0u, ~0u);
+  }
+
+  // Subsets on `boxLayers` must be built again, those on `memberLayers` must choose their
+  // members again too.
+  void MarkSubsets(uint32_t boxLayers, uint32_t memberLayers) {
+    for (auto& g : subsets) {
+      const auto mask = static_cast<uint32_t>(g->layerMask);
+      if (mask & memberLayers) g->stale = g->membersStale = true;
+      if (mask & boxLayers) g->stale = true;
+    }
+  }
+
+  // Entry `at` was just inserted (shift > 0) or is about to be erased (shift < 0): the subsets
+  // it belongs to choose their members again, the others renumber theirs.
+  void ShiftSubsets(size_t at, int shift) {
+    const Entry& e = entries[at];
+    const int index = static_cast<int>(at);
+    for (auto& g : subsets) {
+      if (g->membersStale) continue;
+      const auto first = std::lower_bound(g->members.begin(), g->members.end(), index);
+      if (shift < 0 ? first != g->members.end() && *first == index : g->Admits(e)) {
+        g->stale = g->membersStale = true;
+        continue;
+      }
+      for (auto m = first; m != g->members.end(); ++m) *m += shift;
+    }
   }
 
   void EnsureGrid() {
@@ -301,19 +350,25 @@ struct PhysicsWorld2D {
       }
       lastSubset = g;
     }
-    if (g->builtAt == boxesEpoch && (tag.empty() || g->tagsAt == GameObject::tagChanges())) return *g;
-    const uint8_t* hasTag = tag.empty() ? nullptr : TaggedEntries(tag).data();
-    g->members.clear();
-    g->boxes.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const Entry& e = entries[i];
-      if (!e.live || !LayerMask::Contains(layerMask, e.layer) || (hasTag && !hasTag[i])) continue;
-      g->members.push_back(static_cast<int>(i));
-      g->boxes.push_back(boxes[i]);
+    const bool tagsCurrent = tag.empty() || g->tagsAt == GameObject::tagChanges();
+    if (!g->stale && tagsCurrent) return *g;
+    if (g->membersStale || !tagsCurrent) {
+      const uint8_t* hasTag = tag.empty() ? nullptr : TaggedEntries(tag).data();
+      g->members.clear();
+      g->boxes.clear();
+      for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (!e.live || !LayerMask::Contains(layerMask, e.layer) || (hasTag && !hasTag[i])) continue;
+        g->members.push_back(static_cast<int>(i));
+        g->boxes.push_back(boxes[i]);
+      }
+      g->tagsAt = GameObject::tagChanges();
+      g->membersStale = false;
+    } else {
+      for (size_t k = 0; k < g->members.size(); ++k) g->boxes[k] = boxes[g->members[k]];
     }
     g->list.Build(g->boxes);
-    g->builtAt = boxesEpoch;
-    g->tagsAt = GameObject::tagChanges();
+    g->stale = false;
     return *g;
   }
 
@@ -343,8 +398,10 @@ struct PhysicsWorld2D {
     taggedValid = false;
     boxes.insert(boxes.begin() + static_cast<long>(at), Bounds2D{});
     stamps.insert(stamps.begin() + static_cast<long>(at), Stamp{});
-    SyncEntry(at);
-    InvalidateGrids();
+    uint32_t unused = 0;
+    SyncEntry(at, unused, unused);
+    gridValid = false;
+    ShiftSubsets(at, +1);
   }
 
   void Unregister(Collider2D* c, bool sendExits) {
@@ -352,12 +409,15 @@ struct PhysicsWorld2D {
     c->registered_ = false;
     const size_t at = IndexOf(c->GetInstanceID());
     if (at < entries.size() && entries[at].collider == c) {
+      ShiftSubsets(at, -1);
       entries.erase(entries.begin() + static_cast<long>(at));
       taggedValid = false;
       boxes.erase(boxes.begin() + static_cast<long>(at));
       stamps.erase(stamps.begin() + static_cast<long>(at));
+      gridValid = false;
+    } else {
+      InvalidateGrids();
     }
-    InvalidateGrids();
     // Take the contacts out first, so that callbacks which switch off more colliders see a
     // consistent list and nothing is reported twice.
     std::vector<Contact> gone;

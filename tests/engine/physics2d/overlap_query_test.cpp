@@ -410,23 +410,8 @@ TEST_F(OverlapQueryTest, FilteredSearchesAgreeWithExhaustiveTests) {
   Physics2D::SetAutoSyncTransforms(false);
 
   const std::vector<int> masks = {Physics2D::kAllLayers, 1 << 2, (1 << 0) | (1 << 5), 1 << 9};
-  for (int round = 0; round < 4; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Physics2D::Step();
-    int touching = 0;
-    for (size_t i = 0; i < all.size(); ++i) {
-      for (size_t j = i + 1; j < all.size(); ++j) {
-        Collider2D* a = all[i];
-        Collider2D* b = all[j];
-        const bool expected = a->IsSimulated() && b->IsSimulated() && (a->isTrigger() || b->isTrigger()) &&
-                              !Physics2D::GetIgnoreLayerCollision(a->layer(), b->layer()) &&
-                              Overlap(a->WorldShape(), b->WorldShape());
-        ASSERT_EQ(Physics2D::IsTouching(a, b), expected) << a->name() << " " << b->name();
-        touching += expected;
-      }
-    }
-    EXPECT_EQ(Physics2D::contactCount(), touching);
-    EXPECT_GT(touching, 30);
+  // Queries see the colliders as the last sync left them, and those switched on since.
+  const auto expectQueriesAgree = [&] {
     for (int q = 0; q < 12; ++q) {
       const Shape2D probe = Shape2D::Capsule({pos(rng), pos(rng)}, {1.5f, 3.0f}, kV, Shape2D::AxisFromAngle(15.0f * q));
       for (int mask : masks) {
@@ -444,6 +429,42 @@ TEST_F(OverlapQueryTest, FilteredSearchesAgreeWithExhaustiveTests) {
           ASSERT_EQ(NamesOf(got), want) << "mask " << mask << " tag " << tag;
         }
       }
+    }
+  };
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Physics2D::Step();
+    int touching = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        Collider2D* a = all[i];
+        Collider2D* b = all[j];
+        const bool expected = a->IsSimulated() && b->IsSimulated() && (a->isTrigger() || b->isTrigger()) &&
+                              !Physics2D::GetIgnoreLayerCollision(a->layer(), b->layer()) &&
+                              Overlap(a->WorldShape(), b->WorldShape());
+        ASSERT_EQ(Physics2D::IsTouching(a, b), expected) << a->name() << " " << b->name();
+        touching += expected;
+      }
+    }
+    EXPECT_EQ(Physics2D::contactCount(), touching);
+    EXPECT_GT(touching, 30);
+    expectQueriesAgree();
+    if (round % 3 == 1) {
+      // Only colliders on layer 2 move: what was kept for the other layers must still hold.
+      for (Collider2D* c : all)
+        if (c->layer() == 2 && pick(rng) < 40) c->transform()->SetLocalPosition({pos(rng), pos(rng), 0.0f});
+      continue;
+    }
+    if (round % 3 == 2) {
+      // Colliders switched off and on with no sync between: every list renumbers its members
+      // or chooses them again, and queries see the change at once.
+      for (Collider2D* c : all)
+        if (pick(rng) < 8) c->SetEnabled(!c->enabled());
+      expectQueriesAgree();
+      for (Collider2D* c : all)
+        if (pick(rng) < 8) c->SetEnabled(!c->enabled());
+      expectQueriesAgree();
+      continue;
     }
     // Between steps: some move, some switch off or on again, some change layer or tag.
     for (Collider2D* c : all) {
