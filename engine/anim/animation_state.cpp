@@ -46,69 +46,93 @@ template <class F, class... A>
 bool AnimationState::Raise(const std::vector<Slot<F>>& handlers,
                            const std::shared_ptr<TrackEntry>& entry, const A&... args) {
   if (current_ != entry) return false;
+  if (handlers.empty()) return true;
   // Every handler hears an event that happened, even when an earlier one has just switched
-  // the animation; later events of the old animation are not raised.
-  const auto slots = handlers;
-  for (const auto& s : slots) {
-    auto live =
-        std::find_if(handlers.begin(), handlers.end(), [&](const auto& h) { return h.id == s.id; });
-    if (live == handlers.end()) continue;
-    (*s.fn)(*entry, args...);
+  // the animation; later events of the old animation are not raised. The list stays sorted by
+  // id (ids grow, removal keeps the order), so the next handler to call is the first one above
+  // the last called: one removed meanwhile is not found, one added meanwhile lies above `last`.
+  const int last = handlers.back().id;
+  for (int id = handlers.front().id;;) {
+    auto it = std::lower_bound(handlers.begin(), handlers.end(), id,
+                               [](const Slot<F>& h, int v) { return h.id < v; });
+    if (it == handlers.end() || it->id > last) break;
+    const std::shared_ptr<F> fn = it->fn;  // lives on if the handler removes itself
+    id = it->id + 1;
+    (*fn)(*entry, args...);
   }
   return current_ == entry;
 }
 
 void AnimationState::Update(float delta) {
-  if (!current_) return;
-  const std::shared_ptr<TrackEntry> entry = current_;  // stays alive if a handler replaces it
-  const Animation& a = *entry->animation_;
-  const bool first = !entry->started_;
-  const double prev = entry->trackTime_;
+  TrackEntry* const e = current_.get();
+  if (!e) return;
+  const Animation& a = *e->animation_;
+  const bool first = !e->started_;
+  const double prev = e->trackTime_;
   const double now = prev + (std::isfinite(delta) && delta > 0.0f ? delta : 0.0f);
-  entry->started_ = true;
-  entry->trackTime_ = now;
+  e->started_ = true;
+  e->trackTime_ = now;
   // The first window is closed at 0 so that events at the very start fire.
   auto inWindow = [&](double at) { return (first ? at >= 0.0 : at > prev) && at <= now; };
+  // The entry is held only once something is raised (a handler may replace it); most updates
+  // raise nothing.
+  std::shared_ptr<TrackEntry> held;
+  auto raiseEvent = [&](const AnimationEvent& ev) {
+    if (!held) held = current_;
+    return Raise(eventHandlers_, held, ev);
+  };
+  auto raiseComplete = [&] {
+    if (!held) held = current_;
+    return Raise(completeHandlers_, held);
+  };
   const double d = a.duration();
 
   if (d <= 0.0) {
     // Zero length: everything happens at once on the first update, and a loop never wraps.
     if (!first) return;
-    for (const AnimationEvent& e : a.events())
-      if (!Raise(eventHandlers_, entry, e)) return;
-    if (!entry->loop_) {
-      entry->completedLoops_ = 1;
-      Raise(completeHandlers_, entry);
+    for (const AnimationEvent& ev : a.events())
+      if (!raiseEvent(ev)) return;
+    if (!e->loop_) {
+      e->completedLoops_ = 1;
+      raiseComplete();
     }
     return;
   }
 
-  if (!entry->loop_) {
-    if (entry->completedLoops_ > 0) return;
-    for (const AnimationEvent& e : a.events())
-      if (inWindow(e.time) && !Raise(eventHandlers_, entry, e)) return;
+  // Events are sorted by time, so once one lies past the window all later ones do too.
+  if (!e->loop_) {
+    if (e->completedLoops_ > 0) return;
+    for (const AnimationEvent& ev : a.events()) {
+      if (ev.time > now) break;
+      if (inWindow(ev.time) && !raiseEvent(ev)) return;
+    }
     if (inWindow(d)) {
-      entry->completedLoops_ = 1;
-      Raise(completeHandlers_, entry);
+      e->completedLoops_ = 1;
+      raiseComplete();
     }
     return;
   }
 
   // Cycle numbers, clamped before the conversion so that absurdly short animations cannot
-  // overflow it.
+  // overflow it. The cycle of the previous end of the window was worked out by the update
+  // before (play time changes nowhere else).
   auto cycle = [d](double t) {
     return static_cast<long long>(std::min(std::floor(t / d), 1e15));
   };
-  long long k0 = first ? 0 : cycle(prev);
+  long long k0 = first ? 0 : e->cycle_;
   const long long k1 = cycle(now);
+  e->cycle_ = k1;
   if (k1 - k0 >= kMaxCyclesPerUpdate) k0 = k1 - kMaxCyclesPerUpdate + 1;
   for (long long k = k0; k <= k1; ++k) {
     const double base = static_cast<double>(k) * d;
-    for (const AnimationEvent& e : a.events())
-      if (inWindow(base + e.time) && !Raise(eventHandlers_, entry, e)) return;
+    for (const AnimationEvent& ev : a.events()) {
+      const double at = base + ev.time;
+      if (at > now) break;
+      if (inWindow(at) && !raiseEvent(ev)) return;
+    }
     if (inWindow(base + d)) {
-      entry->completedLoops_ = static_cast<int>(std::min<long long>(k + 1, 1LL << 30));
-      if (!Raise(completeHandlers_, entry)) return;
+      e->completedLoops_ = static_cast<int>(std::min<long long>(k + 1, 1LL << 30));
+      if (!raiseComplete()) return;
     }
   }
 }

@@ -35,6 +35,7 @@ class TrackEntry {
   bool started_ = false;
   double trackTime_ = 0.0;
   int completedLoops_ = 0;
+  long long cycle_ = 0;  // of a loop: the cycle trackTime_ lies in (set by each update)
 };
 
 // Plays one animation at a time (track 0) and raises its events as play time crosses them.
