@@ -202,19 +202,56 @@ class CoroutineScheduler {
   CoroutineHandle Start(Behaviour* host, Coroutine routine);
   void Stop(const CoroutineHandle& handle);
   void StopAll(Behaviour* host);
+  // Goes on with the coroutines whose wait ends in this pass, in the order they were started.
+  // A pass visits only those that may go on in it: the ones waiting for its phase (filed when
+  // they stopped) and, of the scaled-time waits, only those whose time has come.
   void Resume(Pass pass);
   // Destroys every coroutine without running it further (used when the world is reset).
   void Clear();
   size_t RunningCount() const;
+  // Makes every pass walk all coroutines instead of only those filed for it (the same order
+  // and outcome, slower): lets tests hold the two against each other.
+  void SetWalkEveryTaskForTesting(bool on) { walkEveryTask_ = on; }
 
  private:
+  // A coroutine's stop at a wait, as filed for the passes. It stands only while the task still
+  // waits there: a task that went on and stopped again is filed anew (`serial` tells them
+  // apart). Every entry keeps its task listed (see Task::refs).
+  struct Watch {
+    uint64_t seq;  // the task's place in the start order
+    detail::Task* task;
+    uint32_t serial;
+  };
+  struct Timer {
+    double target;
+    Watch watch;
+  };
+  enum { kFixedList, kUpdateList, kEndList, kListCount };
+
+  // Whether a task that was not finished, running or stopped would go on in this pass.
+  static bool Goes(const detail::Task* t, Pass pass, uint64_t passStart, int frame);
+  // A walk of every task, for a pass begun while another pass is being walked.
+  void ScanAll(Pass pass, uint64_t passStart, int frame);
+  void Walk(Pass pass, uint64_t passStart, int frame);
+  void FileIncoming();
+  bool Current(const Watch& w) const;
+  void Drop(const Watch& w);
   void RunTask(detail::Task* task);
   void Finish(detail::Task* task);
   void Compact();
-  std::vector<std::unique_ptr<detail::Task>> tasks_;
-  size_t finishedListed_ = 0;  // finished tasks still in tasks_ (Compact takes them out)
+  std::vector<std::unique_ptr<detail::Task>> tasks_;  // in start order
+  // Finished tasks still in tasks_ that no entry lists any more (Compact takes them out).
+  size_t finishedListed_ = 0;
   int depth_ = 0;
+  bool walking_ = false;
+  bool walkEveryTask_ = false;
   uint64_t passSerial_ = 1;
+  uint64_t nextSeq_ = 0;
+  std::vector<Watch> incoming_;           // stops since the last filing, in the order they happened
+  std::vector<Watch> lists_[kListCount];  // per pass, in start order (with stale entries)
+  bool unsorted_[kListCount] = {};
+  std::vector<Timer> timers_;  // scaled-time waits: a heap, earliest target on top
+  std::vector<Watch> due_;     // the timers due in the current update pass
   friend struct Coroutine::WaitAwaiter;
   friend struct Coroutine::NestedAwaiter;
 };

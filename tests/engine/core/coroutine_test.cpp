@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "tests/support/fixtures.h"
@@ -382,4 +385,117 @@ TEST_F(CoroutineTest, ExceptionStopsOnlyThatCoroutine) {
   EXPECT_TRUE(h.IsDone());
   EXPECT_TRUE(other.IsRunning());
   EXPECT_TRUE(log().ContainsError("boom"));
+}
+
+namespace {
+// A crowd of coroutines that wait in every way, start and stop one another and switch their
+// hosts off, all decided by one random stream that the coroutines themselves draw from in the
+// order they run: any difference in who goes on when changes the rest of the run.
+struct Crowd {
+  std::mt19937 rng{7};
+  std::vector<Behaviour*> hosts;
+  std::vector<CoroutineHandle> handles;
+  int counter = 0;  // raised every Update; conditions wait for it
+  int next = 0;
+};
+Crowd* g_crowd = nullptr;
+
+int Draw(int n) { return static_cast<int>(g_crowd->rng() % static_cast<unsigned>(n)); }
+
+class Counter : public Behaviour {
+ public:
+  void FixedUpdate() override { g_log.push_back("fixed"); }
+  void Update() override {
+    ++g_crowd->counter;
+    g_log.push_back("update");
+  }
+  void LateUpdate() override { g_log.push_back("late"); }
+};
+
+Coroutine Wander(int id, int steps);
+
+void StartOne() {
+  Behaviour* host = g_crowd->hosts[static_cast<size_t>(Draw(static_cast<int>(g_crowd->hosts.size())))];
+  if (!host->isActiveAndEnabled()) return;
+  const int id = g_crowd->next++;
+  g_crowd->handles.push_back(host->StartCoroutine(Wander(id, 1 + Draw(30))));
+}
+
+Coroutine Inner(int id) {
+  g_log.push_back(std::to_string(id) + " inner");
+  co_await WaitForSeconds{0.01f * static_cast<float>(Draw(4))};
+  g_log.push_back(std::to_string(id) + " inner done");
+}
+
+Coroutine Wander(int id, int steps) {
+  for (int s = 0; s < steps; ++s) {
+    g_log.push_back(std::to_string(id) + "." + std::to_string(s) + " frame " +
+                    std::to_string(Time::frameCount()));
+    const int action = Draw(20);
+    if (action == 0) StartOne();
+    if (action == 1 && !g_crowd->handles.empty())
+      CoroutineScheduler::Get().Stop(
+          g_crowd->handles[static_cast<size_t>(Draw(static_cast<int>(g_crowd->handles.size())))]);
+    switch (Draw(9)) {
+      case 0: co_await WaitForNextFrame{}; break;
+      case 1: co_await WaitForEndOfFrame{}; break;
+      case 2: co_await WaitForFixedUpdate{}; break;
+      case 3: co_await WaitForSeconds{0.005f * static_cast<float>(Draw(12))}; break;
+      case 4: co_await WaitForSecondsRealtime{0.01f * static_cast<float>(Draw(5))}; break;
+      case 5: {
+        const int until = g_crowd->counter + Draw(4);
+        co_await WaitUntil{[until] { return g_crowd->counter >= until; }};
+        break;
+      }
+      case 6:
+        if (!g_crowd->handles.empty())
+          co_await g_crowd->handles[static_cast<size_t>(Draw(static_cast<int>(g_crowd->handles.size())))];
+        break;
+      case 7: co_await Inner(id); break;
+      default: co_await WaitForSeconds{0.0f}; break;
+    }
+  }
+  g_log.push_back(std::to_string(id) + " end");
+}
+
+// Plays the crowd for a while and answers what happened, in order.
+Log_ PlayCrowd() {
+  Application::Reset();
+  g_log.clear();
+  Crowd crowd;
+  g_crowd = &crowd;
+  for (int i = 0; i < 4; ++i)
+    crowd.hosts.push_back(GameObject::Create("host" + std::to_string(i))->AddComponent<Counter>());
+  Application::Step(0.0);
+  for (int i = 0; i < 150; ++i) StartOne();
+  const double lengths[] = {0.0, 1.0 / 60.0, 0.02, 0.05, 0.011};
+  for (int frame = 0; frame < 300; ++frame) {
+    Application::Step(lengths[Draw(5)]);
+    // Between frames: more coroutines, some stopped, hosts switched off and on.
+    for (int n = Draw(6); n > 0; --n) StartOne();
+    if (Draw(40) == 0) {
+      Behaviour* host = crowd.hosts[static_cast<size_t>(Draw(4))];
+      host->gameObject()->SetActive(!host->gameObject()->activeSelf());
+    }
+    if (Draw(60) == 0) crowd.hosts[static_cast<size_t>(Draw(4))]->StopAllCoroutines();
+  }
+  Log_ out = std::move(g_log);
+  Application::Reset();
+  g_crowd = nullptr;
+  return out;
+}
+}  // namespace
+
+TEST_F(CoroutineTest, PassesResumeWhatAWalkOfEveryCoroutineWould) {
+  struct Restore {
+    ~Restore() { CoroutineScheduler::Get().SetWalkEveryTaskForTesting(false); }
+  } restore;
+  CoroutineScheduler::Get().SetWalkEveryTaskForTesting(true);
+  const Log_ plain = PlayCrowd();
+  CoroutineScheduler::Get().SetWalkEveryTaskForTesting(false);
+  const Log_ filed = PlayCrowd();
+  ASSERT_GT(plain.size(), 10000u);
+  EXPECT_EQ(filed.size(), plain.size());
+  for (size_t i = 0; i < std::min(plain.size(), filed.size()); ++i)
+    ASSERT_EQ(filed[i], plain[i]) << "entry " << i;
 }
