@@ -24,7 +24,13 @@ float SegmentSegmentDistanceSq(Vector2 p1, Vector2 q1, Vector2 p2, Vector2 q2) {
   const float f = Vector2::Dot(d2, r);
   constexpr float kTiny = 1e-12f;
 
-  if (a > kTiny && e > kTiny) {
+  // Two segments along the same axis (both with d.x == 0, or both with d.y == 0, as unturned
+  // capsules and box edges are) never cross properly, and the test below cannot say they do:
+  // with d1.x == 0 and so p2.x == q2.x, o1 and o2 are z1 - X and z2 - X for one X =
+  // d1.y * (p2.x - p1.x) and z1, z2 each +-0 (or NaN), so they never have opposite strict
+  // signs (likewise with y for x). Leaving the test out for them gives the same answer.
+  const bool sameAxis = (d1.x == 0.0f && d2.x == 0.0f) || (d1.y == 0.0f && d2.y == 0.0f);
+  if (a > kTiny && e > kTiny && !sameAxis) {
     // Proper crossing: the end points of each lie strictly on both sides of the other.
     const float o1 = Cross(d1, p2 - p1);
     const float o2 = Cross(d1, q2 - p1);

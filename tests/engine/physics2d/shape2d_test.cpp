@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace engine;
@@ -104,4 +106,102 @@ TEST(Shape2D, NonFiniteShapesOverlapNothing) {
   EXPECT_FALSE(Overlap(Shape2D::Capsule({0, 0}, {1, nan}, kV, kX), big));
   EXPECT_FALSE(Overlap(big, Shape2D::Box({0, inf}, {1, 1}, kX)));
   EXPECT_FALSE(Shape2D::Circle({nan, 0}, 1).valid);
+}
+
+namespace {
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+// The segment distance as it stood before segments along one axis were let off the crossing
+// test: every shortcut in Overlap must give its answers, bit for bit.
+float DistanceSqAlwaysTestingCrossings(Vector2 p1, Vector2 q1, Vector2 p2, Vector2 q2) {
+  const Vector2 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const float a = Vector2::Dot(d1, d1), e = Vector2::Dot(d2, d2), f = Vector2::Dot(d2, r);
+  constexpr float kTiny = 1e-12f;
+  if (a > kTiny && e > kTiny) {
+    const float o1 = Cross(d1, p2 - p1), o2 = Cross(d1, q2 - p1);
+    const float o3 = Cross(d2, p1 - p2), o4 = Cross(d2, q1 - p2);
+    if (((o1 > 0.0f && o2 < 0.0f) || (o1 < 0.0f && o2 > 0.0f)) && ((o3 > 0.0f && o4 < 0.0f) || (o3 < 0.0f && o4 > 0.0f)))
+      return 0.0f;
+  }
+  float s = 0.0f, t = 0.0f;
+  if (a <= kTiny && e <= kTiny) return Vector2::Dot(r, r);
+  if (a <= kTiny) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = Vector2::Dot(d1, r);
+    if (e <= kTiny) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = Vector2::Dot(d1, d2);
+      const float denom = a * e - b * b;
+      s = denom > kTiny ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  const Vector2 d = (p1 + d1 * s) - (p2 + d2 * t);
+  return Vector2::Dot(d, d);
+}
+
+bool ReferenceOverlap(const Shape2D& a, const Shape2D& b) {
+  if (!a.valid || !b.valid || !a.bounds.Overlaps(b.bounds)) return false;
+  if (a.kind == Shape2D::Kind::Box && b.kind == Shape2D::Kind::Box) return Overlap(a, b);
+  const Shape2D& round = a.kind == Shape2D::Kind::Round ? a : b;
+  const Shape2D& other = a.kind == Shape2D::Kind::Round ? b : a;
+  if (other.kind == Shape2D::Kind::Round) {
+    const float r = round.radius + other.radius;
+    return DistanceSqAlwaysTestingCrossings(round.p0, round.p1, other.p0, other.p1) <= r * r;
+  }
+  auto local = [&other](Vector2 p) {
+    const Vector2 d = p - other.center;
+    return Vector2{Vector2::Dot(d, other.axisX), Vector2::Dot(d, other.axisY)};
+  };
+  const Vector2 p = local(round.p0), q = local(round.p1), h = other.half;
+  auto inside = [&h](Vector2 v) { return std::fabs(v.x) <= h.x && std::fabs(v.y) <= h.y; };
+  if (inside(p) || inside(q)) return true;
+  const Vector2 c[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+  for (int i = 0; i < 4; ++i)
+    if (DistanceSqAlwaysTestingCrossings(p, q, c[i], c[(i + 1) % 4]) <= round.radius * round.radius) return true;
+  return false;
+}
+}  // namespace
+
+// Unturned capsules, segments and boxes, on a coarse lattice (so that shapes touch, line up and
+// share ends) and anywhere, some turned a little or a quarter: Overlap answers as the full test
+// does.
+TEST(Shape2D, SegmentsAlongOneAxisAnswerAsTheFullTest) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> lattice(-12, 12);
+  std::uniform_real_distribution<float> anywhere(-3.0f, 3.0f);
+  const Vector2 axes[] = {kX, {0.0f, 1.0f}, {-1.0f, 0.0f}, Shape2D::AxisFromAngle(0.5f), Shape2D::AxisFromAngle(30.0f)};
+  auto value = [&](bool onLattice) { return onLattice ? 0.25f * static_cast<float>(lattice(rng)) : anywhere(rng); };
+  // Capsules of no width are bare segments: where they cross, only the crossing test answers.
+  auto shape = [&](int kind, bool onLattice, Vector2 axis) {
+    const Vector2 at{value(onLattice), value(onLattice)};
+    Vector2 size{std::fabs(value(onLattice)) + 0.25f, std::fabs(value(onLattice)) + 0.25f};
+    if (lattice(rng) < -6) (kind == 0 ? size.x : size.y) = 0.0f;
+    switch (kind) {
+      case 0: return Shape2D::Capsule(at, size, kV, axis);
+      case 1: return Shape2D::Capsule(at, size, kH, axis);
+      case 2: return Shape2D::Circle(at, size.x * 0.5f);
+      default: return Shape2D::Box(at, size, axis);
+    }
+  };
+  int overlapping = 0;
+  for (int n = 0; n < 200000; ++n) {
+    const bool onLattice = n % 2 == 0;
+    const Shape2D a = shape(n % 4, onLattice, axes[(n / 4) % 5]);
+    const Shape2D b = shape((n / 3) % 4, onLattice, axes[(n / 7) % 5]);
+    const bool want = ReferenceOverlap(a, b);
+    ASSERT_EQ(Overlap(a, b), want) << "case " << n;
+    ASSERT_EQ(Overlap(b, a), want) << "case " << n << " swapped";
+    overlapping += want;
+  }
+  EXPECT_GT(overlapping, 20000);
 }
