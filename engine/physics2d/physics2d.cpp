@@ -209,17 +209,23 @@ struct PhysicsWorld2D {
   // stay valid: nothing is freed before the end of the frame. The aliveness test can be left
   // out: whatever was live when the step began and has been destroyed since was marked as on
   // its way out first.
+  //
+  // While nothing is being switched or destroyed, a collider still registered has its object and
+  // every one above it active and none on its way out (as Collider2D::Compute relies on), so the
+  // walk up the chain is needed only otherwise.
   static void DeliverListed(Collider2D* self, Collider2D* other, Callback kind) {
     if (self->receivers_.empty()) return;
     GameObject* go = self->gameObject();
-    if (!detail::ChainLive(go, false)) return;
+    const World& world = World::Get();
+    auto live = [&] { return (self->registered_ && world.LifecycleSettled()) || detail::ChainLive(go, false); };
+    if (!live()) return;
     // The list changes only when a step begins, never from inside a callback.
     const auto& listed = self->receivers_;
     for (size_t i = 0; i < listed.size(); ++i) {
       auto [b, r] = listed[i];
       if (!b->isActiveAndEnabled() || b->IsDestroying()) continue;
       Call(r, other, kind);
-      if (!detail::ChainLive(go, false)) return;
+      if (!live()) return;
     }
   }
 
