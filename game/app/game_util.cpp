@@ -1,6 +1,5 @@
 #include "game/app/game_util.h"
 
-#include <cmath>
 #include <cstdio>
 
 const char* SceneTypeName(eSceneType s) {
@@ -17,7 +16,9 @@ void GameUtil::ClearRun(RunRef& run) {
 
 int GameUtil::GetSortOrderByPosY(float y) {
   float scaled = y * 100.0f;
-  return 2000 - static_cast<int>(std::trunc(scaled));
+  // The conversion truncates toward zero by itself (std::trunc first was a library call for
+  // every sprite, every frame, with the same result).
+  return 2000 - static_cast<int>(scaled);
 }
 
 std::string GameUtil::GetThousandCommaText(int64_t value) {
