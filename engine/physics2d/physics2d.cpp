@@ -123,9 +123,16 @@ struct PhysicsWorld2D {
   bool gridValid = false;
   std::vector<std::unique_ptr<Subset>> subsets;
   Subset* lastSubset = nullptr;  // the one asked for last, asked again first
-  std::array<std::vector<int>, LayerMask::kLayerCount> byLayer;  // live entries per layer
-  std::array<BoxColumns, LayerMask::kLayerCount> columns;        // their boxes, when asked
-  uint32_t columnsMade = 0;                                      // layers whose columns stand
+  // The live entries with usable boxes per layer, for the trigger step: made again only when
+  // entries came or went, or one changed layer, turned live or not, or its box turned usable
+  // or not. byLayerInRange is false when a live entry's layer is out of range (the lists are
+  // not whole then).
+  std::array<std::vector<int>, LayerMask::kLayerCount> byLayer;
+  bool byLayerStale = true;
+  bool byLayerInRange = false;
+  uint32_t byLayerPresent = 0;                             // layers with a list not empty
+  std::array<BoxColumns, LayerMask::kLayerCount> columns;  // their boxes, when asked
+  uint32_t columnsCurrent = 0;  // layers whose columns hold the boxes of the last sync
   std::vector<Contact> contacts;
   std::vector<Contact> found;
   std::vector<Event> events;
@@ -248,10 +255,14 @@ struct PhysicsWorld2D {
     stamps[i] = e.live ? Stamp{e.object->transform(), e.object->transform()->worldVersion()} : Stamp{};
     const Bounds2D box = e.live && e.shape.valid ? e.shape.bounds : Bounds2D{};
     const bool moved = !SameBits(box, boxes[i]);
+    if (moved && BroadPhaseGrid::Usable(box) != BroadPhaseGrid::Usable(boxes[i])) byLayerStale = true;
     boxes[i] = box;
     const uint32_t layers = LayerBit(wasLayer) | LayerBit(e.layer);
     if (moved) boxLayers |= layers;
-    if (wasLive != e.live || wasLayer != e.layer) memberLayers |= layers;
+    if (wasLive != e.live || wasLayer != e.layer) {
+      memberLayers |= layers;
+      byLayerStale = true;
+    }
     return moved;
   }
 
@@ -291,6 +302,7 @@ struct PhysicsWorld2D {
     } else {
       if (moved) gridValid = false;
       MarkSubsets(boxLayers, memberLayers);
+      columnsCurrent &= ~boxLayers;
     }
     layersSynced = layers;
     propertiesSynced = properties;
@@ -301,6 +313,7 @@ struct PhysicsWorld2D {
 
   void InvalidateGrids() {
     gridValid = false;
+    byLayerStale = true;
     MarkSubsets(~0u, ~0u);
   }
 
@@ -407,6 +420,7 @@ struct PhysicsWorld2D {
     uint32_t unused = 0;
     SyncEntry(at, unused, unused);
     gridValid = false;
+    byLayerStale = true;
     ShiftSubsets(at, +1);
   }
 
@@ -421,6 +435,7 @@ struct PhysicsWorld2D {
       boxes.erase(boxes.begin() + static_cast<long>(at));
       stamps.erase(stamps.begin() + static_cast<long>(at));
       gridValid = false;
+      byLayerStale = true;
     } else {
       InvalidateGrids();
     }
@@ -478,16 +493,34 @@ struct PhysicsWorld2D {
     }
   }
 
-  // The boxes of byLayer[layer], column by column, made once per search.
+  // The boxes of byLayer[layer], column by column, made again once the layer's boxes moved.
   const BoxColumns& LayerColumns(int layer) {
-    if (!((columnsMade >> layer) & 1u)) {
+    if (!((columnsCurrent >> layer) & 1u)) {
       BoxColumns& c = columns[layer];
       const std::vector<int>& list = byLayer[layer];
       c.Resize(list.size());
       for (size_t k = 0; k < list.size(); ++k) c.Set(k, boxes[list[k]]);
-      columnsMade |= 1u << layer;
+      columnsCurrent |= 1u << layer;
     }
     return columns[layer];
+  }
+
+  void RefreshByLayer() {
+    if (!byLayerStale) return;
+    byLayerStale = false;
+    byLayerInRange = false;
+    byLayerPresent = 0;
+    columnsCurrent = 0;
+    for (auto& list : byLayer) list.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      if (!e.live) continue;
+      if (e.layer < 0 || e.layer >= LayerMask::kLayerCount) return;
+      if (!BroadPhaseGrid::Usable(boxes[i])) continue;
+      byLayerPresent |= 1u << e.layer;
+      byLayer[e.layer].push_back(static_cast<int>(i));
+    }
+    byLayerInRange = true;
   }
 
   // Candidate pairs (boxes overlapping) only between layers that meet: a layer's entries
@@ -498,17 +531,9 @@ struct PhysicsWorld2D {
   // layer is out of range, which the whole grid handles.
   template <class F>
   bool FindPairsByLayer(F&& consider) {
-    uint32_t present = 0;
-    columnsMade = 0;
-    for (auto& list : byLayer) list.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const Entry& e = entries[i];
-      if (!e.live) continue;
-      if (e.layer < 0 || e.layer >= LayerMask::kLayerCount) return false;
-      if (!BroadPhaseGrid::Usable(boxes[i])) continue;
-      present |= 1u << e.layer;
-      byLayer[e.layer].push_back(static_cast<int>(i));
-    }
+    RefreshByLayer();
+    if (!byLayerInRange) return false;
+    const uint32_t present = byLayerPresent;
     for (int la = 0; la < LayerMask::kLayerCount; ++la) {
       if (!((present >> la) & 1u)) continue;
       for (int lb = la; lb < LayerMask::kLayerCount; ++lb) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,27 @@ TEST_F(ShapeCacheTest, ChangesThatMoveNoTransformAreSeenAfterStillSteps) {
   Physics2D::Step();
   EXPECT_FALSE(Physics2D::IsTouching(box, circle));
   EXPECT_TRUE(at({2.15f, 0.5f}).empty());
+}
+
+// A collider whose place is not finite takes part in no contact; brought back, it meets again,
+// whether it started out there or went there later (on a layer of its own, so that the step
+// searches two layers against each other).
+TEST_F(ShapeCacheTest, CollidersComingBackFromNonFinitePlacesMeetAgain) {
+  circle->gameObject()->SetLayer(3);
+  for (const float away : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(away);
+    const Vector3 home = circle->transform()->localPosition();
+    circle->transform()->SetLocalPosition({away, 0.0f, 0.0f});
+    Physics2D::Step();
+    EXPECT_FALSE(Physics2D::IsTouching(box, circle));
+    circle->transform()->SetLocalPosition(home);
+    Physics2D::Step();
+    EXPECT_TRUE(Physics2D::IsTouching(box, circle));
+    circle->transform()->SetLocalPosition({away, 0.0f, 0.0f});
+    Physics2D::Step();
+    EXPECT_FALSE(Physics2D::IsTouching(box, circle));
+    circle->transform()->SetLocalPosition(home);
+  }
 }
 
 // Asks the physics what stands at its object's place as it is switched off.
