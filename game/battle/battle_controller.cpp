@@ -189,17 +189,28 @@ void BattleController::Clear() {
 UnitBase* BattleController::FindUnit(eUnitTeamType team, float x, float y) const {
   if (battleState != eBattleState::Play) return nullptr;
   const std::vector<UnitBase*>& list = team == eUnitTeamType::Enemy ? listEnemy : listAlly;
-  UnitBase* best = nullptr;
-  float bestDistance = 0.0f;
-  for (UnitBase* u : list) {
-    if (u->Dead()) continue;
-    if (u->Body() && u->Body()->JumpState() != eJumpState::None) continue;
+  auto candidate = [](const UnitBase* u) {
+    return !u->Dead() && !(u->Body() && u->Body()->JumpState() != eJumpState::None);
+  };
+  // Squared distances order the same way.
+  auto distance = [x, y](const UnitBase* u) {
     engine::Vector3 p = u->TrUnit()->position();
     float dx = p.x - x;
     float dy = p.y - y;
-    // Squared distances order the same way; only a strictly nearer unit replaces the best.
-    float d = dx * dx + dy * dy;
-    if (!best || d < bestDistance) {
+    return dx * dx + dy * dy;
+  };
+  // The first candidate is the best so far, whatever its distance; after it only a strictly
+  // nearer one replaces the best (two loops, so that the scan has no first-time test).
+  auto it = list.begin();
+  while (it != list.end() && !candidate(*it)) ++it;
+  if (it == list.end()) return nullptr;
+  UnitBase* best = *it;
+  float bestDistance = distance(best);
+  for (++it; it != list.end(); ++it) {
+    UnitBase* u = *it;
+    if (!candidate(u)) continue;
+    float d = distance(u);
+    if (d < bestDistance) {
       best = u;
       bestDistance = d;
     }
