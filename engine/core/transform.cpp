@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/unique_list.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -128,12 +129,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   World& world = World::Get();
   GameObject* go = gameObject();
   bool wasActive = go->activeInHierarchy();
-  if (parent_) {
-    auto& s = parent_->children_;
-    s.erase(std::remove(s.begin(), s.end(), this), s.end());
-  } else {
+  if (parent_)
+    EraseUnique(parent_->children_, this);
+  else
     world.RemoveRoot(go);
-  }
   parent_ = newParent;
   ParentChanged();
   if (newParent) {
@@ -208,7 +207,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (parent_) {
     auto& s = parent_->children_;
-    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    EraseUnique(s, this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
     return;

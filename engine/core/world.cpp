@@ -10,10 +10,28 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/unique_list.h"
 
 namespace engine {
 
 namespace {
+// A copy of a transform's children at the end of a shared stack, for a walk that callbacks may
+// change the hierarchy under; nested walks stack their copies above it. Read it by index: the
+// stack may move as it grows.
+struct ChildrenCopy {
+  ChildrenCopy(std::vector<Transform*>& stack, const std::vector<Transform*>& children)
+      : stack(stack), from(stack.size()) {
+    stack.insert(stack.end(), children.begin(), children.end());
+    to = stack.size();
+  }
+  ~ChildrenCopy() { stack.resize(from); }
+  ChildrenCopy(const ChildrenCopy&) = delete;
+  ChildrenCopy& operator=(const ChildrenCopy&) = delete;
+  std::vector<Transform*>& stack;
+  size_t from;
+  size_t to;
+};
+
 struct DepthGuard {
   explicit DepthGuard(int& d) : depth(d) { ++depth; }
   ~DepthGuard() { --depth; }
@@ -55,9 +73,7 @@ void World::AddRoot(GameObject* go, Scene* scene, int index) {
 
 void World::RemoveRoot(GameObject* go) {
   if (!go->scene_) return;
-  auto& roots = go->scene_->roots_;
-  auto it = std::find(roots.begin(), roots.end(), go);
-  if (it != roots.end()) roots.erase(it);
+  EraseUnique(go->scene_->roots_, go);
 }
 
 static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
@@ -114,8 +130,7 @@ void World::DestroyNow(GameObject* go) {
   // Detach from the hierarchy.
   Transform* t = go->transform_;
   if (t->parent_) {
-    auto& siblings = t->parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+    EraseUnique(t->parent_->children_, t);
     t->parent_ = nullptr;
     t->ParentChanged();
   } else {
@@ -315,9 +330,10 @@ void World::Activate(GameObject* go) {
     if (!go->activeInHierarchy_) return;  // a callback switched the object off again
     if (auto* b = ComponentCast<Behaviour>(go->components_[i].get())) WakeOrEnable(b);
   }
-  std::vector<Transform*> children = go->transform_->children_;
-  for (Transform* c : children) {
+  const ChildrenCopy children(childrenScratch_, go->transform_->children_);
+  for (size_t i = children.from; i < children.to; ++i) {
     if (!go->activeInHierarchy_) return;
+    Transform* c = childrenScratch_[i];
     GameObject* cg = c->gameObject_;
     if (cg->IsAlive() && c->parent_ == go->transform_ && cg->activeSelf_ &&
         !cg->activeInHierarchy_)
@@ -342,9 +358,10 @@ void World::Deactivate(GameObject* go) {
       }
     }
   }
-  std::vector<Transform*> children = go->transform_->children_;
-  for (Transform* c : children) {
+  const ChildrenCopy children(childrenScratch_, go->transform_->children_);
+  for (size_t i = children.from; i < children.to; ++i) {
     if (go->activeInHierarchy_) return;
+    Transform* c = childrenScratch_[i];
     GameObject* cg = c->gameObject_;
     if (cg->IsAlive() && c->parent_ == go->transform_ && cg->activeInHierarchy_) Deactivate(cg);
   }

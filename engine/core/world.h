@@ -14,6 +14,7 @@ namespace engine {
 class Behaviour;
 class Component;
 class GameObject;
+class Transform;
 
 // The owner of every game object and the registry the frame loop walks. Engine-internal: game
 // code uses GameObject, Destroy, SceneManager and Application.
@@ -102,6 +103,7 @@ class World {
   int constructionDepth_ = 0;
   int lifecycleDepth_ = 0;  // Activate, Deactivate and the destroy calls under way
   int iterating_ = 0;
+  std::vector<Transform*> childrenScratch_;  // copies of children lists being walked (Activate)
   uint32_t walk_ = 0;  // numbers the outermost walks of the phase lists
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;

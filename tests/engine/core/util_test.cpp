@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/core/unique_list.h"
 
 using namespace engine;
 
@@ -64,4 +66,19 @@ TEST(ClockTest, FakeClockMoves) {
   EXPECT_EQ(Clock::NowMillis(), 1000);
   fake->AdvanceSeconds(1.5);
   EXPECT_EQ(Clock::NowMillis(), 2500);
+}
+
+TEST(EraseUniqueTest, TakesOutTheOneEntryWhereverItStandsAndKeepsTheOrder) {
+  // Every place in lists of even and odd length, and an absent value.
+  for (int n = 0; n <= 6; ++n) {
+    for (int at = 0; at <= n; ++at) {
+      std::vector<int> list;
+      for (int i = 0; i < n; ++i) list.push_back(i);
+      std::vector<int> expected = list;
+      const bool present = at < n;
+      if (present) expected.erase(expected.begin() + at);
+      EXPECT_EQ(EraseUnique(list, present ? at : 99), present) << n << " " << at;
+      EXPECT_EQ(list, expected) << n << " " << at;
+    }
+  }
 }
