@@ -33,22 +33,30 @@ struct Record {
   std::function<void()> onComplete;
 };
 
-// Slots are reused; a slot freed during a pass waits in pendingFree until the active list has
-// been compacted, so no slot is listed twice.
+// Slots are reused. The running tweens form a list through their slots in the order they were
+// made; an ended tween leaves the list at once but keeps its link onward, and its slot waits in
+// pendingFree until no walk of the list is under way. So a walk standing on a tween that ended
+// meanwhile still goes on to every running tween behind it, and no slot is listed twice.
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+struct Link {
+  uint32_t prev = kNoSlot;
+  uint32_t next = kNoSlot;
+  uint64_t made = 0;  // numbers the tweens in the order they were made
+  // The ids the record answers to: a kill by target reads these instead of the records.
+  uint64_t target = 0;
+  uint64_t owner = 0;
+};
+
 struct Pool {
   std::vector<Record> slots;
-  std::vector<uint32_t> active;  // slot indices in creation order
-  // Beside each entry of `active`, the ids its record answers to: a kill by target scans these
-  // instead of every running record.
-  struct Ids {
-    uint64_t target = 0;
-    uint64_t owner = 0;
-  };
-  std::vector<Ids> activeIds;
+  std::vector<Link> links;  // beside each slot
+  uint32_t head = kNoSlot;  // the oldest running tween
+  uint32_t tail = kNoSlot;  // the newest
+  uint64_t made = 0;
   std::vector<uint32_t> free;
   std::vector<uint32_t> pendingFree;
-  bool dirty = false;
-  int updating = 0;
+  int updating = 0;  // walks of the list under way
   int hook = 0;
 };
 
@@ -64,6 +72,19 @@ Record* Find(uint32_t slot, uint32_t generation) {
   return r.active && r.generation == generation ? &r : nullptr;
 }
 
+void Unlink(uint32_t slot) {
+  Pool& p = P();
+  const Link& l = p.links[slot];
+  if (l.prev != kNoSlot)
+    p.links[l.prev].next = l.next;
+  else
+    p.head = l.next;
+  if (l.next != kNoSlot)
+    p.links[l.next].prev = l.prev;
+  else
+    p.tail = l.prev;
+}
+
 void Release(uint32_t slot) {
   Pool& p = P();
   Record& r = p.slots[slot];
@@ -72,24 +93,16 @@ void Release(uint32_t slot) {
   if (r.generation == 0) r.generation = 1;
   r.target.reset();
   r.onComplete = nullptr;
+  Unlink(slot);
   p.pendingFree.push_back(slot);
-  p.dirty = true;
 }
 
+// Slots freed while no walk is under way can be taken again.
 void Compact() {
   Pool& p = P();
-  if (!p.dirty || p.updating > 0) return;
-  size_t w = 0;
-  for (size_t i = 0; i < p.active.size(); ++i)
-    if (p.slots[p.active[i]].active) {
-      p.active[w] = p.active[i];
-      p.activeIds[w++] = p.activeIds[i];
-    }
-  p.active.resize(w);
-  p.activeIds.resize(w);
+  if (p.pendingFree.empty() || p.updating > 0) return;
   p.free.insert(p.free.end(), p.pendingFree.begin(), p.pendingFree.end());
   p.pendingFree.clear();
-  p.dirty = false;
 }
 
 // Applies the end value, frees the slot, then runs the callback (which may start new tweens).
@@ -108,9 +121,9 @@ bool Matches(const Record& r, uint64_t id) {
   return r.active && (id == kAnyTarget || r.targetId == id || r.ownerId == id);
 }
 
-// Whether the i-th entry of the active list can match `id` (its record may have ended since).
-bool MayMatch(const Pool& p, size_t i, uint64_t id) {
-  return id == kAnyTarget || p.activeIds[i].target == id || p.activeIds[i].owner == id;
+// Whether the tween of this link can match `id` (it may have ended since).
+bool MayMatch(const Link& l, uint64_t id) {
+  return id == kAnyTarget || l.target == id || l.owner == id;
 }
 
 // Ends the matching tweens in creation order. Tweens that completion callbacks start meanwhile
@@ -119,10 +132,11 @@ int KillMatching(uint64_t id, bool complete) {
   Pool& p = P();
   int count = 0;
   ++p.updating;
-  const size_t n = p.active.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!MayMatch(p, i, id)) continue;
-    const uint32_t slot = p.active[i];
+  const uint64_t last = p.made;
+  for (uint32_t slot = p.head; slot != kNoSlot; slot = p.links[slot].next) {
+    const Link& l = p.links[slot];
+    if (l.made > last) break;
+    if (!MayMatch(l, id)) continue;
     if (!Matches(p.slots[slot], id)) continue;
     const bool alive = static_cast<bool>(p.slots[slot].target);
     if (alive) ++count;
@@ -140,9 +154,9 @@ int KillMatching(uint64_t id, bool complete) {
 int CountMatching(uint64_t id) {
   const Pool& p = P();
   int count = 0;
-  for (size_t i = 0; i < p.active.size(); ++i) {
-    if (!MayMatch(p, i, id)) continue;
-    const Record& r = p.slots[p.active[i]];
+  for (uint32_t slot = p.head; slot != kNoSlot; slot = p.links[slot].next) {
+    if (!MayMatch(p.links[slot], id)) continue;
+    const Record& r = p.slots[slot];
     if (Matches(r, id) && r.target) ++count;
   }
   return count;
@@ -199,6 +213,7 @@ Tween Tweens::Start(Object* target, Vector3 to, float duration, Read read, Apply
   } else {
     slot = static_cast<uint32_t>(p.slots.size());
     p.slots.emplace_back();
+    p.links.emplace_back();
   }
   Record& r = p.slots[slot];
   r.active = true;
@@ -216,8 +231,17 @@ Tween Tweens::Start(Object* target, Vector3 to, float duration, Read read, Apply
   r.duration = std::isfinite(duration) ? duration : 0.0f;
   r.elapsed = 0.0f;
   r.onComplete = nullptr;
-  p.active.push_back(slot);
-  p.activeIds.push_back({r.targetId, r.ownerId});
+  Link& l = p.links[slot];
+  l.prev = p.tail;
+  l.next = kNoSlot;
+  l.made = ++p.made;
+  l.target = r.targetId;
+  l.owner = r.ownerId;
+  if (p.tail != kNoSlot)
+    p.links[p.tail].next = slot;
+  else
+    p.head = slot;
+  p.tail = slot;
   return Tween(slot, r.generation);
 }
 
@@ -227,10 +251,10 @@ void Tweens::Update() {
   const float scaled = Time::deltaTime();
   const float unscaled = Time::unscaledDeltaTime();
   ++p.updating;
-  // Tweens made by callbacks during this pass join the list behind n and start next frame.
-  const size_t n = p.active.size();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t slot = p.active[i];
+  // Tweens made by callbacks during this pass join the list behind `last` and start next frame.
+  const uint64_t last = p.made;
+  for (uint32_t slot = p.head; slot != kNoSlot; slot = p.links[slot].next) {
+    if (p.links[slot].made > last) break;
     Record& r = p.slots[slot];
     if (!r.active || r.startFrame == frame) continue;
     Object* target = r.target.get();
@@ -275,8 +299,7 @@ void Tweens::Reserve(int count) {
   if (count <= static_cast<int>(p.slots.size()) || p.updating > 0) return;
   const size_t n = static_cast<size_t>(count);
   p.slots.reserve(n);
-  p.active.reserve(n);
-  p.activeIds.reserve(n);
+  p.links.reserve(n);
   p.free.reserve(n);
   p.pendingFree.reserve(n);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,52 @@ TEST_F(TweensTest, CallbacksMayChainAndKill) {
   Tweens::LocalMoveXTo(t, 5.0f, 1.0f).OnComplete([&] { Tweens::LocalMoveXTo(t, 0.0f, 1.0f); });
   EXPECT_EQ(Tweens::Kill(t, true), 1);
   EXPECT_EQ(Tweens::ActiveCount(t), 1);
+}
+
+TEST_F(TweensTest, CallbacksEndingTheTweensRightBehindThemInThePass) {
+  // Five tweens ending in one pass; the first one's callback ends the next two (one after the
+  // other, so the pass stands on a tween whose follower has ended too) and makes a new one.
+  std::vector<Transform*> targets;
+  for (int i = 0; i < 6; ++i) targets.push_back(GameObject::Create("t" + std::to_string(i))->transform());
+  std::vector<std::string> calls;
+  Tween made;
+  auto start = [&](int i, std::function<void()> also) {
+    return Tweens::LocalMoveXTo(targets[static_cast<size_t>(i)], 1.0f, 0.1f).OnComplete([&calls, i, also] {
+      calls.push_back(std::to_string(i));
+      if (also) also();
+    });
+  };
+  start(0, [&] {
+    Tweens::Kill(targets[1]);
+    Tweens::Kill(targets[2]);
+    made = start(5, nullptr);
+  });
+  start(1, nullptr);
+  start(2, nullptr);
+  start(3, [&] { Tweens::Kill(targets[0]); });  // already ended: nothing
+  start(4, nullptr);
+  Frame(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"0", "3", "4"}));
+  EXPECT_EQ(targets[1]->localPosition().x, 0.0f);
+  EXPECT_EQ(targets[2]->localPosition().x, 0.0f);
+  EXPECT_TRUE(made.IsActive()) << "a tween made in the pass waits for the next frame";
+  EXPECT_EQ(targets[5]->localPosition().x, 0.0f);
+  EXPECT_EQ(Tweens::ActiveCount(), 1);
+
+  // Completing all: a callback ending tweens further on; the records are reused after.
+  calls.clear();
+  start(0, [&] { Tweens::Kill(targets[2]); });
+  start(1, [&] { Tweens::Kill(targets[5]); });
+  start(2, nullptr);
+  EXPECT_EQ(Tweens::KillAll(true), 3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"5", "0", "1"}));
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+  const int pool = Tweens::PoolSize();
+  for (int i = 0; i < 6; ++i) start(i, nullptr);
+  EXPECT_EQ(Tweens::PoolSize(), pool);
+  Frame(0.1);
+  EXPECT_EQ(calls.size(), 9u);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(TweensTest, WorldMovesAndMissingTargets) {
