@@ -129,40 +129,41 @@ void BroadPhaseGrid::Query(const Bounds2D& box, std::vector<int>& out) const {
 void SweepList::Build(const std::vector<Bounds2D>& boxes) {
   boxes_ = &boxes;
   const size_t n = boxes.size();
-  // kind_[i]: 0 left out (unusable), 1 to be sorted, 2 wide, 3 sorted and placed already.
-  // Boxes more than four times as wide as the average would stretch every query's reach;
-  // they are kept aside.
+  // kind_[i]: 0 left out (unusable), 1 usable and not placed yet, 2 placed.
   kind_.resize(n);
-  double widthSum = 0.0;
+  float widthSum = 0.0f;
   size_t usable = 0;
   for (size_t i = 0; i < n; ++i) {
-    const bool ok = BroadPhaseGrid::Usable(boxes[i]);
+    const Bounds2D& b = boxes[i];
+    const bool ok = BroadPhaseGrid::Usable(b);
     kind_[i] = ok ? 1 : 0;
     if (ok) {
-      widthSum += static_cast<double>(boxes[i].max.x) - boxes[i].min.x;
+      widthSum += b.max.x - b.min.x;
       ++usable;
     }
   }
-  const double wideFrom = usable ? 4.0 * widthSum / static_cast<double>(usable) : 0.0;
+  // Boxes more than four times as wide as the average would stretch every query's reach; they
+  // are kept aside. Which boxes go aside changes the work only, never an answer (an infinite
+  // width makes the bar infinite, and then none does).
+  const float wideFrom = usable ? 4.0f * widthSum / static_cast<float>(usable) : 0.0f;
   wideIndex_.clear();
   wide_.Clear();
-  for (size_t i = 0; i < n; ++i)
-    if (kind_[i] == 1 && static_cast<double>(boxes[i].max.x) - boxes[i].min.x > wideFrom) {
-      kind_[i] = 2;
-      wideIndex_.push_back(static_cast<int>(i));
-      wide_.Add(boxes[i]);
-    }
-  // The last order, where it still names sorted boxes (each once), then the boxes it lacks:
+  auto place = [&](int i) {
+    kind_[i] = 2;
+    const Bounds2D& b = boxes[i];
+    if (b.max.x - b.min.x <= wideFrom) return true;
+    wideIndex_.push_back(i);
+    wide_.Add(b);
+    return false;
+  };
+  // The last order, where it still names usable boxes (each once), then the boxes it lacks:
   // boxes that moved a little are almost in order, and insertion sorting them is about linear.
   size_t kept = 0;
   for (int i : order_)
-    if (static_cast<size_t>(i) < n && kind_[i] == 1) {
-      kind_[i] = 3;
-      order_[kept++] = i;
-    }
+    if (static_cast<size_t>(i) < n && kind_[i] == 1 && place(i)) order_[kept++] = i;
   order_.resize(kept);
   for (size_t i = 0; i < n; ++i)
-    if (kind_[i] == 1) order_.push_back(static_cast<int>(i));
+    if (kind_[i] == 1 && place(static_cast<int>(i))) order_.push_back(static_cast<int>(i));
   auto before = [&](int a, int b) {
     const float xa = boxes[a].min.x, xb = boxes[b].min.x;
     return xa < xb || (xa == xb && a < b);
