@@ -98,27 +98,22 @@ class BroadPhaseGrid {
 };
 
 // Boxes kept coordinate by coordinate, tested against one box several at a time (four with
-// SSE2): for a few boxes against many, where building a grid costs more than it saves.
+// SSE2): for a few boxes against many, where building a grid costs more than it saves. Each
+// column runs three floats past the last box, so that a test of four may start at any box.
 class BoxColumns {
  public:
-  void Clear() {
-    minX_.clear();
-    minY_.clear();
-    maxX_.clear();
-    maxY_.clear();
-  }
+  void Clear() { Resize(0); }
   void Add(const Bounds2D& b) {
-    minX_.push_back(b.min.x);
-    minY_.push_back(b.min.y);
-    maxX_.push_back(b.max.x);
-    maxY_.push_back(b.max.y);
+    Resize(n_ + 1);
+    Set(n_ - 1, b);
   }
-  size_t size() const { return minX_.size(); }
+  size_t size() const { return n_; }
   void Resize(size_t n) {
-    minX_.resize(n);
-    minY_.resize(n);
-    maxX_.resize(n);
-    maxY_.resize(n);
+    n_ = n;
+    minX_.resize(n + kPad);
+    minY_.resize(n + kPad);
+    maxX_.resize(n + kPad);
+    maxY_.resize(n + kPad);
   }
   void Set(size_t k, const Bounds2D& b) {
     minX_[k] = b.min.x;
@@ -138,23 +133,27 @@ class BoxColumns {
   // The same among the boxes k in [begin, end).
   template <class F>
   void ForEachOverlap(const Bounds2D& b, size_t begin, size_t end, F&& f) const {
-    const size_t n = end;
     size_t k = begin;
 #if defined(__SSE2__)
     const __m128 bMinX = _mm_set1_ps(b.min.x), bMinY = _mm_set1_ps(b.min.y);
     const __m128 bMaxX = _mm_set1_ps(b.max.x), bMaxY = _mm_set1_ps(b.max.y);
-    for (; k + 4 <= n; k += 4) {
+    for (; k < end; k += 4) {
       __m128 hit = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(&minX_[k]), bMaxX), _mm_cmple_ps(bMinX, _mm_loadu_ps(&maxX_[k])));
       hit = _mm_and_ps(hit, _mm_cmple_ps(_mm_loadu_ps(&minY_[k]), bMaxY));
       hit = _mm_and_ps(hit, _mm_cmple_ps(bMinY, _mm_loadu_ps(&maxY_[k])));
-      for (int mask = _mm_movemask_ps(hit); mask; mask &= mask - 1) f(k + static_cast<size_t>(__builtin_ctz(mask)));
+      int mask = _mm_movemask_ps(hit);
+      if (end - k < 4) mask &= (1 << (end - k)) - 1;  // the lanes past the end
+      for (; mask; mask &= mask - 1) f(k + static_cast<size_t>(__builtin_ctz(mask)));
     }
-#endif
-    for (; k < n; ++k)
+#else
+    for (; k < end; ++k)
       if (minX_[k] <= b.max.x && b.min.x <= maxX_[k] && minY_[k] <= b.max.y && b.min.y <= maxY_[k]) f(k);
+#endif
   }
 
  private:
+  static constexpr size_t kPad = 3;
+  size_t n_ = 0;
   std::vector<float> minX_, minY_, maxX_, maxY_;
 };
 

@@ -638,12 +638,14 @@ struct PhysicsWorld2D {
     if (!autoSync && broadPhase == BroadPhase2D::Grid && layersCurrent) {
       // Just the entries the filter lets through, as of the last sync: they are live and on the
       // layers (with the tag) asked for, and entries that are not live have empty boxes, which
-      // no sweep list returns. What is left to test is the shape.
+      // no sweep list returns. The list returns only boxes that overlap the query's, and a
+      // member's box (its shape's bounds, the shape valid) is what the list was made from. What
+      // is left to test is the shape.
       const Subset& g = SubsetFor(layerMask, tag);
       g.list.Query(shape.bounds, scratch);
       for (int k : scratch) {
         const Entry& e = entries[g.members[k]];
-        if (Overlap(shape, e.shape)) out.push_back(e.collider);
+        if (OverlapWithinBounds(shape, e.shape)) out.push_back(e.collider);
       }
       return;
     }

@@ -176,6 +176,10 @@ Shape2D Shape2D::Capsule(Vector2 center, Vector2 size, CapsuleDirection2D direct
 
 bool Overlap(const Shape2D& a, const Shape2D& b) {
   if (!a.valid || !b.valid || !a.bounds.Overlaps(b.bounds)) return false;
+  return OverlapWithinBounds(a, b);
+}
+
+bool OverlapWithinBounds(const Shape2D& a, const Shape2D& b) {
   if (a.kind == Shape2D::Kind::Round)
     return b.kind == Shape2D::Kind::Round ? RoundRound(a, b) : RoundBox(a, b);
   return b.kind == Shape2D::Kind::Round ? RoundBox(b, a) : BoxBox(a, b);

@@ -54,5 +54,8 @@ struct Shape2D {
 
 // Whether two shapes share at least one point (touching counts).
 bool Overlap(const Shape2D& a, const Shape2D& b);
+// The same for two valid shapes whose bounds are known to overlap (as a search through the
+// boxes finds them): the exact test alone.
+bool OverlapWithinBounds(const Shape2D& a, const Shape2D& b);
 
 }  // namespace engine
