@@ -31,6 +31,11 @@ class GameUtil {
   // Whether the component's object carries `tag`. Inline, so that against a constant tag the
   // comparison is a length test and a few compares instead of calls.
   static bool HasTag(const engine::Component& c, std::string_view tag) { return c.tag() == tag; }
+  // Whether the component's object carries that side's tag (each side's tag a constant, so
+  // either comparison is inlined).
+  static bool HasTeamTag(const engine::Component& c, eUnitTeamType team) {
+    return team == eUnitTeamType::Ally ? HasTag(c, CommonDefine::TAG.ALLY) : HasTag(c, CommonDefine::TAG.ENEMY);
+  }
   // Aborts the run the reference holds, if any, and empties the reference.
   static void ClearRun(RunRef& run);
   // 2000 − (y × 100 truncated toward zero): lower objects draw in front.

@@ -78,7 +78,7 @@ const std::vector<UnitBase*>& Detector::ListTarget() {
 }
 
 UnitBase* Detector::GetAttackTarget(UnitBase* t) {
-  if (!t || t == unit || !GameUtil::HasTag(*t, GameUtil::TeamTag(targetTeam))) return nullptr;
+  if (!t || t == unit || !GameUtil::HasTeamTag(*t, targetTeam)) return nullptr;
   engine::Shape2D range;
   if (!RangeShape(range)) return nullptr;
   int mask = BattleLayers::UnitMask();

@@ -37,9 +37,9 @@ void ProjectileBodyBase::Update() {
 
 void ProjectileBodyBase::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!isShot || !projectile || !other) return;
-  if (other->CompareTag(CommonDefine::TAG.DETECTOR) || other->CompareTag(CommonDefine::TAG.UNIT_COLLISION))
+  if (GameUtil::HasTag(*other, CommonDefine::TAG.DETECTOR) || GameUtil::HasTag(*other, CommonDefine::TAG.UNIT_COLLISION))
     return;
-  if (!other->CompareTag(GameUtil::GetTeamTag(projectile->TargetTeam()))) return;
+  if (!GameUtil::HasTeamTag(*other, projectile->TargetTeam())) return;
   UnitBase* unit = other->GetComponentInParent<UnitBase>();
   if (!unit || unit->Dead()) return;  // the arrow flies on through the fallen
   isShot = false;
