@@ -126,6 +126,35 @@ void BroadPhaseGrid::Query(const Bounds2D& box, std::vector<int>& out) const {
   }
 }
 
+void SortedColumns::Build(const std::vector<Bounds2D>& boxes, const std::vector<int>& ids) {
+  const size_t m = ids.size();
+  if (order_.size() != m) {
+    order_.resize(m);
+    for (size_t k = 0; k < m; ++k) order_[k] = static_cast<int>(k);
+  }
+  keys_.resize(m);
+  for (size_t k = 0; k < m; ++k) keys_[k] = boxes[ids[k]].min.x;
+  auto before = [this](int a, int b) { return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && a < b); };
+  size_t moves = 0;
+  for (size_t k = 1; k < m && moves <= 8 * m; ++k) {
+    const int v = order_[k];
+    size_t j = k;
+    for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+    order_[j] = v;
+    moves += k - j;
+  }
+  if (moves > 8 * m) std::sort(order_.begin(), order_.end(), before);  // far from sorted
+  sorted_.Resize(m);
+  reach_.resize(m);
+  float reach = -std::numeric_limits<float>::infinity();
+  for (size_t s = 0; s < m; ++s) {
+    const Bounds2D& b = boxes[ids[order_[s]]];
+    sorted_.Set(s, b);
+    reach = std::max(reach, b.max.x);
+    reach_[s] = reach;
+  }
+}
+
 void SweepList::Build(const std::vector<Bounds2D>& boxes) {
   boxes_ = &boxes;
   const size_t n = boxes.size();

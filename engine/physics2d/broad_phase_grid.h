@@ -157,6 +157,40 @@ class BoxColumns {
   std::vector<float> minX_, minY_, maxX_, maxY_;
 };
 
+// The boxes of a list of indices in order along x, for a few boxes searched against many: the
+// candidates of a box are found by two binary searches, then tested four at a time. Built again
+// from a list as long as the last one, it insertion sorts the last order (about linear when the
+// boxes moved a little; any order of the positions sorts to a right one). The boxes must be
+// usable.
+class SortedColumns {
+ public:
+  // The boxes boxes[ids[k]] afresh.
+  void Build(const std::vector<Bounds2D>& boxes, const std::vector<int>& ids);
+
+  // f(k) for every k whose box overlaps `b` (edges included), in no set order.
+  template <class F>
+  void ForEachOverlap(const Bounds2D& b, F&& f) const {
+    // A box can overlap only if it starts at or before b's end and some box up to it reaches
+    // b's start.
+    const size_t begin = static_cast<size_t>(std::lower_bound(reach_.begin(), reach_.end(), b.min.x) - reach_.begin());
+    size_t lo = begin, hi = order_.size();
+    while (lo < hi) {
+      const size_t mid = (lo + hi) / 2;
+      if (sorted_.minX(mid) <= b.max.x)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    sorted_.ForEachOverlap(b, begin, lo, [&](size_t s) { f(static_cast<size_t>(order_[s])); });
+  }
+
+ private:
+  std::vector<int> order_;   // indices into ids, by min.x (then index)
+  std::vector<float> keys_;  // per index into ids while building: its box's min.x
+  BoxColumns sorted_;        // the boxes in that order
+  std::vector<float> reach_; // reach_[s]: the largest max.x of sorted boxes 0..s
+};
+
 // Boxes sorted along x, as a cheaper alternative to a grid when boxes are about the same size:
 // the candidates of a query are the boxes whose x range can reach its own, found by two binary
 // searches (the few much wider boxes are kept aside and always tested), then tested four at a

@@ -131,7 +131,7 @@ struct PhysicsWorld2D {
   bool byLayerStale = true;
   bool byLayerInRange = false;
   uint32_t byLayerPresent = 0;                             // layers with a list not empty
-  std::array<BoxColumns, LayerMask::kLayerCount> columns;  // their boxes, when asked
+  std::array<SortedColumns, LayerMask::kLayerCount> columns;  // their boxes, when asked
   uint32_t columnsCurrent = 0;  // layers whose columns hold the boxes of the last sync
   std::vector<Contact> contacts;
   std::vector<Contact> found;
@@ -493,14 +493,12 @@ struct PhysicsWorld2D {
     }
   }
 
-  // The boxes of byLayer[layer], column by column, made again once the layer's boxes moved.
-  const BoxColumns& LayerColumns(int layer) {
-    if (!((columnsCurrent >> layer) & 1u)) {
-      BoxColumns& c = columns[layer];
-      const std::vector<int>& list = byLayer[layer];
-      c.Resize(list.size());
-      for (size_t k = 0; k < list.size(); ++k) c.Set(k, boxes[list[k]]);
-      columnsCurrent |= 1u << layer;
+  // The boxes of byLayer[layer] in order along x, sorted again once the layer's boxes moved.
+  const SortedColumns& LayerColumns(int layer) {
+    const uint32_t bit = 1u << layer;
+    if (!(columnsCurrent & bit)) {
+      columns[layer].Build(boxes, byLayer[layer]);
+      columnsCurrent |= bit;
     }
     return columns[layer];
   }
@@ -547,7 +545,7 @@ struct PhysicsWorld2D {
         const std::vector<int>& large = &small == &byLayer[la] ? byLayer[lb] : byLayer[la];
         if (small.size() * large.size() <= kDirectPairLimit) {
           const int largeLayer = &large == &byLayer[la] ? la : lb;
-          const BoxColumns& columns = LayerColumns(largeLayer);
+          const SortedColumns& columns = LayerColumns(largeLayer);
           for (int i : small)
             columns.ForEachOverlap(boxes[i], [&](size_t k) {
               const int j = large[k];

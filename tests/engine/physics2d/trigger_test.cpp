@@ -336,3 +336,41 @@ TEST_F(TriggerTest, AReceiverDestroyedAloneIsNotCalledAgain) {
   FixedStep();
   EXPECT_EQ(Take(), Log_{});
 }
+
+// A few triggers on one layer against a crowd on another, found through the crowd sorted along
+// x: boxes that only touch meet, on either side of a crowd member and above or below it.
+TEST_F(PhysicsTest, FewTriggersMeetACrowdAtTouchingEdges) {
+  std::vector<CircleCollider2D*> crowd;
+  for (int i = 0; i < 80; ++i) {
+    crowd.push_back(Circle("c" + std::to_string(i), {3.0f * static_cast<float>(i % 20), 3.0f * static_cast<float>(i / 20)}, 0.5f));
+    crowd.back()->gameObject()->SetLayer(1);
+  }
+  // Circle 25 stands at (15, 3), reaching from 14.5 to 15.5 and from 2.5 to 3.5.
+  struct Case {
+    const char* name;
+    Vector2 at;
+    CircleCollider2D* touched;
+  };
+  const Case cases[] = {
+      {"left", {14.0f, 3.0f}, crowd[25]},
+      {"right", {16.0f, 3.0f}, crowd[25]},
+      {"below", {15.0f, 2.0f}, crowd[25]},
+      {"above", {15.0f, 4.0f}, crowd[25]},
+  };
+  std::vector<BoxCollider2D*> triggers;
+  for (const Case& c : cases) {
+    triggers.push_back(Box(c.name, c.at, {1.0f, 1.0f}, true));
+    triggers.back()->gameObject()->SetLayer(2);
+  }
+  for (int step = 0; step < 2; ++step) {
+    Physics2D::Step();
+    for (size_t k = 0; k < triggers.size(); ++k) {
+      for (CircleCollider2D* c : crowd)
+        EXPECT_EQ(Physics2D::IsTouching(triggers[k], c), c == cases[k].touched) << cases[k].name << " " << c->name();
+    }
+    // The crowd moves a little and back: sorted again from the last order, same answers.
+    for (CircleCollider2D* c : crowd) c->transform()->Translate({0.5f, 0.0f, 0.0f});
+    Physics2D::Step();
+    for (CircleCollider2D* c : crowd) c->transform()->Translate({-0.5f, 0.0f, 0.0f});
+  }
+}
