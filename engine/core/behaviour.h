@@ -52,6 +52,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool inActiveList_ = false;  // OnEnable was called and OnDisable not yet
   bool pendingStart_ = false;
+  bool runs_ = false;  // started_ and inActiveList_: the frame phases call it
   int coroutineCount_ = 0;
   uint8_t ownCallbacks_ = 0;  // bits of the frame phases whose callback the class defines
   size_t phaseIndex_[3] = {};  // place in each phase's list, where it is in it

@@ -236,6 +236,7 @@ uint8_t World::OwnCallbacks(Behaviour* b) {
 
 void World::AddActive(Behaviour* b) {
   b->inActiveList_ = true;
+  b->runs_ = b->started_;
   if (!b->ownCallbacks_) b->ownCallbacks_ = static_cast<uint8_t>(OwnCallbacks(b) | 0x80u);  // 0x80: looked up
   // Switched off and on again within one walk (a pooled object taken back at once): it goes
   // back to the places it left, which the walk cannot have closed. The walk then reaches it
@@ -260,6 +261,7 @@ void World::AddActive(Behaviour* b) {
 void World::RemoveActive(Behaviour* b) {
   if (!b->inActiveList_) return;
   b->inActiveList_ = false;
+  b->runs_ = false;
   b->offInWalk_ = iterating_ > 0 ? walk_ : 0;
   for (int p = 0; p < kPhaseCount; ++p) {
     if (!(b->ownCallbacks_ & (1u << p))) continue;
@@ -403,6 +405,7 @@ void World::RunStarts() {
       b->pendingStart_ = false;
       if (!b->started_ && b->inActiveList_) {
         b->started_ = true;
+        b->runs_ = true;
         b->Start();
       }
     }
@@ -417,7 +420,7 @@ void World::RunPhase(int phase, Call call) {
   const size_t n = phases_[phase].items.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = phases_[phase].items[i];
-    if (b && b->started_ && b->inActiveList_) call(b);
+    if (b && b->runs_) call(b);
   }
   --iterating_;
   CompactActive();
