@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/unique_list.h"
@@ -27,15 +31,55 @@ inline Vector3 Turn(const Quaternion& q, bool unturned, Vector3 v) {
   if (unturned && std::isfinite(v.x + v.y + v.z)) return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
   return q * v;
 }
+
+#if defined(__SSE2__)
+// The chain walks keep the point in the low three lanes of a vector register (the fourth is
+// zero and stays so), with the same operations lane by lane as the plain code below: a packed
+// add or multiply rounds each lane as the single one does.
+inline __m128 Load(const Vector3& v) {
+  const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+  return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
+}
+inline Vector3 Store(__m128 p) {
+  Vector3 v;
+  _mm_storel_pi(reinterpret_cast<__m64*>(&v.x), p);
+  _mm_store_ss(&v.z, _mm_movehl_ps(p, p));
+  return v;
+}
+// No lane is infinite or NaN. Finite values whose sum overflows take the quick step here, not
+// the product as in Turn: both give the same bits for them.
+inline bool AllFinite(__m128 p) {
+  const __m128i exponent = _mm_set1_epi32(0x7f800000);
+  const __m128i e = _mm_and_si128(_mm_castps_si128(p), exponent);
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(e, exponent))) == 0;
+}
+// Kept out of line, so that the quick step keeps the point in its register.
+[[gnu::noinline]] __m128 Product(Quaternion q, __m128 p) { return Load(q * Store(p)); }
+inline __m128 Turn(const Quaternion& q, bool unturned, __m128 p) {
+  if (unturned && AllFinite(p)) [[likely]]
+    return _mm_add_ps(p, _mm_setzero_ps());
+  return Product(q, p);
+}
+#endif
 }  // namespace
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
+Vector3 Transform::TransformPoint(Vector3 local) const {
   // Scaling by exactly one changes no value, so unscaled steps leave it out.
+#if defined(__SSE2__)
+  __m128 p = Load(local);
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (!t->unscaled_) p = _mm_mul_ps(Load(t->localScale_), p);
+    p = _mm_add_ps(Load(t->localPosition_), Turn(t->localRotation_, t->unturned_, p));
+  }
+  return Store(p);
+#else
+  Vector3 p = local;
   for (const Transform* t = this; t; t = t->parent_) {
     if (!t->unscaled_) p = Vector3::Scale(t->localScale_, p);
     p = t->localPosition_ + Turn(t->localRotation_, t->unturned_, p);
   }
   return p;
+#endif
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -51,6 +95,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     }
     chain[n++] = t;
   }
+#if defined(__SSE2__)
+  __m128 p = Load(world);
+  while (n > 0) {
+    const Transform* t = chain[--n];
+    const __m128 v = Turn(t->localRotation_.Inverse(), t->unturned_, _mm_sub_ps(p, Load(t->localPosition_)));
+    p = t->unscaled_ ? v : _mm_mul_ps(Load(SafeInverseScale(t->localScale_)), v);
+  }
+  return Store(p);
+#else
   Vector3 p = world;
   while (n > 0) {
     const Transform* t = chain[--n];
@@ -58,6 +111,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     p = t->unscaled_ ? v : Vector3::Scale(SafeInverseScale(t->localScale_), v);
   }
   return p;
+#endif
 }
 
 void Transform::ComputeWorld() const {
