@@ -193,20 +193,21 @@ void SweepList::Build(const std::vector<Bounds2D>& boxes) {
   order_.resize(kept);
   for (size_t i = 0; i < n; ++i)
     if (kind_[i] == 1 && place(static_cast<int>(i))) order_.push_back(static_cast<int>(i));
-  auto before = [&](int a, int b) {
-    const float xa = boxes[a].min.x, xb = boxes[b].min.x;
-    return xa < xb || (xa == xb && a < b);
-  };
+  const size_t m = order_.size();
+  keys_.resize(n);
+  for (int i : order_) keys_[i] = boxes[i].min.x;
+  auto before = [this](int a, int b) { return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && a < b); };
   size_t moves = 0;
-  for (size_t k = 1; k < order_.size() && moves <= 8 * order_.size(); ++k) {
+  for (size_t k = 1; k < m && moves <= 8 * m; ++k) {
     const int v = order_[k];
+    const float key = keys_[v];
     size_t j = k;
-    for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
+    for (; j > 0 && (key < keys_[order_[j - 1]] || (key == keys_[order_[j - 1]] && v < order_[j - 1])); --j)
+      order_[j] = order_[j - 1];
     order_[j] = v;
     moves += k - j;
   }
-  if (moves > 8 * order_.size()) std::sort(order_.begin(), order_.end(), before);  // far from sorted
-  const size_t m = order_.size();
+  if (moves > 8 * m) std::sort(order_.begin(), order_.end(), before);  // far from sorted
   sorted_.Resize(m);
   reach_.resize(m);
   float reach = -std::numeric_limits<float>::infinity();

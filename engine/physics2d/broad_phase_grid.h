@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -26,10 +27,12 @@ class BroadPhaseGrid {
 
   void Build(const std::vector<Bounds2D>& boxes, float cellSize);
 
-  // Whether a box takes part at all: not empty, and finite.
+  // Whether a box takes part at all: not empty, and finite. With min <= max on both axes (no
+  // NaN then), min above -inf and max below +inf leave every bound finite.
   static bool Usable(const Bounds2D& b) {
-    return !b.IsEmpty() && std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
-           std::isfinite(b.max.y);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    return b.min.x <= b.max.x && b.min.y <= b.max.y && b.min.x > -kInf && b.max.x < kInf && b.min.y > -kInf &&
+           b.max.y < kInf;
   }
 
   // Every pair of boxes whose bounds overlap, once, as (i, j) with i < j. The order follows
@@ -233,6 +236,7 @@ class SweepList {
   std::vector<int> wideIndex_;
   BoxColumns wide_;
   std::vector<uint8_t> kind_;  // per box while building
+  std::vector<float> keys_;    // per box while building: min.x of those sorted
 };
 
 }  // namespace engine
