@@ -33,6 +33,10 @@ void Behaviour::StopCoroutine(const CoroutineHandle& handle) {
   CoroutineScheduler::Get().Stop(handle);
 }
 
+void Behaviour::SetUpdateIdle(bool idle) {
+  if (idle != updateIdle_) World::Get().SetUpdateIdle(this, idle);
+}
+
 void Behaviour::StopAllCoroutines() { CoroutineScheduler::Get().StopAll(this); }
 
 }  // namespace engine

@@ -33,6 +33,12 @@ class Behaviour : public Component {
  protected:
   Behaviour() = default;
 
+  // A behaviour whose Update has nothing to do for a while says so: the Update walk then passes
+  // its place without calling it (or reading it), and the place in the order is kept, so once
+  // it is busy again it is called exactly when it would have been. Made busy during a walk, it
+  // is called in that walk if its place comes later.
+  void SetUpdateIdle(bool idle);
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -54,6 +60,7 @@ class Behaviour : public Component {
   bool pendingStart_ = false;
   bool runs_ = false;  // started_ and inActiveList_: the frame phases call it
   int coroutineCount_ = 0;
+  bool updateIdle_ = false;
   uint8_t ownCallbacks_ = 0;  // bits of the frame phases whose callback the class defines
   size_t phaseIndex_[3] = {};  // place in each phase's list, where it is in it
   uint32_t offInWalk_ = 0;     // the walk of the phase lists it was last switched off in (0: none)

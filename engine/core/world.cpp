@@ -248,14 +248,25 @@ void World::AddActive(Behaviour* b) {
     if (!(b->ownCallbacks_ & (1u << p))) continue;
     PhaseList& phase = phases_[p];
     const size_t at = b->phaseIndex_[p];
+    const uint8_t idle = p == kUpdatePhase && b->updateIdle_;
     if (back && at < phase.items.size() && phase.items[at] == nullptr) {
       phase.items[at] = b;
+      phase.idle[at] = idle;
       --phase.holes;
       continue;
     }
     b->phaseIndex_[p] = phase.items.size();
     phase.items.push_back(b);
+    phase.idle.push_back(idle);
   }
+}
+
+void World::SetUpdateIdle(Behaviour* b, bool idle) {
+  b->updateIdle_ = idle;
+  if (!b->inActiveList_ || !(b->ownCallbacks_ & (1u << kUpdatePhase))) return;
+  PhaseList& phase = phases_[kUpdatePhase];
+  const size_t at = b->phaseIndex_[kUpdatePhase];
+  if (at < phase.items.size() && phase.items[at] == b) phase.idle[at] = idle;
 }
 
 void World::RemoveActive(Behaviour* b) {
@@ -286,12 +297,15 @@ void World::CompactActive() {
       continue;
     }
     size_t w = 0;
-    for (Behaviour* b : phase.items) {
+    for (size_t r = 0; r < phase.items.size(); ++r) {
+      Behaviour* b = phase.items[r];
       if (!b) continue;
       b->phaseIndex_[p] = w;
+      phase.idle[w] = phase.idle[r];
       phase.items[w++] = b;
     }
     phase.items.resize(w);
+    phase.idle.resize(w);
     phase.holes = 0;
   }
   activeDirty_ = holesLeft;
@@ -419,6 +433,7 @@ void World::RunPhase(int phase, Call call) {
   // switched off and on again meanwhile keep their places, see AddActive).
   const size_t n = phases_[phase].items.size();
   for (size_t i = 0; i < n; ++i) {
+    if (phases_[phase].idle[i]) continue;
     Behaviour* b = phases_[phase].items[i];
     if (b && b->runs_) call(b);
   }
@@ -477,6 +492,7 @@ void World::Reset() {
   persistent_ = nullptr;
   for (PhaseList& phase : phases_) {
     phase.items.clear();
+    phase.idle.clear();
     phase.holes = 0;
   }
   activeDirty_ = false;

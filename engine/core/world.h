@@ -55,6 +55,8 @@ class World {
   void RunFixedUpdate();
   void RunUpdate();
   void RunLateUpdate();
+  // Behaviour::SetUpdateIdle: whether the Update walk passes `b`'s place by.
+  void SetUpdateIdle(Behaviour* b, bool idle);
 
   // --- scenes
   Scene* ActiveScene();
@@ -90,6 +92,7 @@ class World {
   // compacted.
   struct PhaseList {
     std::vector<Behaviour*> items;
+    std::vector<uint8_t> idle;  // parallel to items: 1 where the walk passes the place by
     size_t holes = 0;
   };
   static constexpr int kFixedPhase = 0, kUpdatePhase = 1, kLatePhase = 2, kPhaseCount = 3;

@@ -24,6 +24,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale)
     return;
   }
   tintFade_ = {true, ignoreTimeScale, duration, 0.0f, tint_, target, 1.0f, 1.0f};
+  SetUpdateIdle(false);
 }
 
 void Graphic::CrossFadeAlpha(float target, float duration, bool ignoreTimeScale) {
@@ -33,6 +34,7 @@ void Graphic::CrossFadeAlpha(float target, float duration, bool ignoreTimeScale)
     return;
   }
   alphaFade_ = {true, ignoreTimeScale, duration, 0.0f, {}, {}, rendererAlpha_, target};
+  SetUpdateIdle(false);
 }
 
 void Graphic::Update() {
@@ -50,6 +52,8 @@ void Graphic::Update() {
     float t = step(alphaFade_);
     rendererAlpha_ = alphaFade_.fromAlpha + (alphaFade_.toAlpha - alphaFade_.fromAlpha) * t;
   }
+  // Most graphics never fade: the frame walk passes them by until the next fade begins.
+  if (!tintFade_.active && !alphaFade_.active) SetUpdateIdle(true);
 }
 
 }  // namespace engine

@@ -47,7 +47,7 @@ class Graphic : public Behaviour {
   virtual void Draw(UIDrawContext& ctx) = 0;
 
  protected:
-  Graphic() = default;
+  Graphic() { SetUpdateIdle(true); }
   void Update() override;
 
  private:
