@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -66,10 +67,15 @@ bool AnimationState::Raise(const std::vector<Slot<F>>& handlers,
 void AnimationState::Update(float delta) {
   TrackEntry* const e = current_.get();
   if (!e) return;
-  const Animation& a = *e->animation_;
-  const bool first = !e->started_;
   const double prev = e->trackTime_;
   const double now = prev + (std::isfinite(delta) && delta > 0.0f ? delta : 0.0f);
+  if (now < e->quietUntil_ && !fullUpdates_) {
+    // Nothing to raise, and still the same cycle (see QuietUntil).
+    e->trackTime_ = now;
+    return;
+  }
+  const Animation& a = *e->animation_;
+  const bool first = !e->started_;
   e->started_ = true;
   e->trackTime_ = now;
   // The first window is closed at 0 so that events at the very start fire.
@@ -94,8 +100,9 @@ void AnimationState::Update(float delta) {
       if (!raiseEvent(ev)) return;
     if (!e->loop_) {
       e->completedLoops_ = 1;
-      raiseComplete();
+      if (!raiseComplete()) return;
     }
+    e->quietUntil_ = kNever;
     return;
   }
 
@@ -108,8 +115,9 @@ void AnimationState::Update(float delta) {
     }
     if (inWindow(d)) {
       e->completedLoops_ = 1;
-      raiseComplete();
+      if (!raiseComplete()) return;
     }
+    e->quietUntil_ = QuietUntil(*e, now);
     return;
   }
 
@@ -117,7 +125,7 @@ void AnimationState::Update(float delta) {
   // overflow it. The cycle of the previous end of the window was worked out by the update
   // before (play time changes nowhere else).
   auto cycle = [d](double t) {
-    return static_cast<long long>(std::min(std::floor(t / d), 1e15));
+    return static_cast<long long>(std::min(std::floor(t / d), static_cast<double>(kLastCycle)));
   };
   long long k0 = first ? 0 : e->cycle_;
   const long long k1 = cycle(now);
@@ -135,6 +143,38 @@ void AnimationState::Update(float delta) {
       if (!raiseComplete()) return;
     }
   }
+  e->quietUntil_ = QuietUntil(*e, now);
+}
+
+double AnimationState::QuietUntil(const TrackEntry& e, double now) {
+  // The next update raises nothing and stays in the same cycle while its end lies below the
+  // returned time, by the same tests the update makes: below the first event (or completion)
+  // of the current cycle still ahead, and below a time whose cycle number is still this one
+  // (the division may round a little past the product, so that time is found by stepping down
+  // from it; as cycle numbers never fall as time grows, none below it is higher).
+  const double d = e.animation_->duration();
+  if (!e.loop_) {
+    if (e.completedLoops_ > 0) return kNever;
+    for (const AnimationEvent& ev : e.animation_->events())
+      if (ev.time > now) return ev.time;
+    return d;
+  }
+  const long long k = e.cycle_;
+  if (k >= kLastCycle) return now;  // the update's clamp: not worth a quiet time
+  const double base = static_cast<double>(k) * d;
+  double quiet = base + d;
+  for (const AnimationEvent& ev : e.animation_->events()) {
+    const double at = base + ev.time;
+    if (at > now) {
+      quiet = std::min(quiet, at);
+      break;
+    }
+  }
+  double next = static_cast<double>(k + 1) * d;
+  for (int i = 0; i < 4 && std::floor(next / d) > static_cast<double>(k); ++i)
+    next = std::nextafter(next, -kNever);
+  if (std::floor(next / d) > static_cast<double>(k)) return now;
+  return std::min(quiet, next);
 }
 
 int AnimationState::AddEventHandler(EventHandler handler) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class TrackEntry {
   double trackTime_ = 0.0;
   int completedLoops_ = 0;
   long long cycle_ = 0;  // of a loop: the cycle trackTime_ lies in (set by each update)
+  // An update ending below this raises nothing and leaves the cycle as it is (-inf until the
+  // first update).
+  double quietUntil_ = -std::numeric_limits<double>::infinity();
 };
 
 // Plays one animation at a time (track 0) and raises its events as play time crosses them.
@@ -75,6 +79,9 @@ class AnimationState {
 
   // Advances play time by delta seconds (negative counts as 0).
   void Update(float delta);
+  // Makes every update take the full path, also where it knows nothing can be raised (the same
+  // outcome, slower): lets tests hold the two against each other.
+  static void SetFullUpdatesForTesting(bool on) { fullUpdates_ = on; }
 
   // Handlers are called in the order they were added; ids are never reused. A handler removed
   // while events are being raised gets no further calls.
@@ -84,6 +91,11 @@ class AnimationState {
   void RemoveCompleteHandler(int id);
 
  private:
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
+  static constexpr long long kLastCycle = 1000000000000000LL;  // cycle numbers are clamped here
+  // How far the entry may play on with nothing to raise after an update that ended at `now`.
+  static double QuietUntil(const TrackEntry& e, double now);
+
   template <class F>
   struct Slot {
     int id;
@@ -95,6 +107,7 @@ class AnimationState {
   bool Raise(const std::vector<Slot<F>>& handlers, const std::shared_ptr<TrackEntry>& entry,
              const A&... args);
 
+  static inline bool fullUpdates_ = false;
   std::shared_ptr<const SkeletonData> data_;
   std::shared_ptr<TrackEntry> current_;
   std::vector<Slot<EventHandler>> eventHandlers_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -265,5 +266,61 @@ TEST(AnimationState, AVeryLongStepSkipsAheadInsteadOfRaisingEveryCycle) {
     for (const std::string& line : r.log) ticks += line.rfind("tick", 0) == 0;
     EXPECT_EQ(ticks, static_cast<size_t>(AnimationState::kMaxCyclesPerUpdate)) << duration;
     EXPECT_GT(r.state.current()->completedLoops(), 9000) << duration;
+  }
+}
+
+TEST(AnimationState, UpdatesThatRaiseNothingTakeTheShortWayWithTheSameOutcome) {
+  // Loops and one-shots of awkward lengths, with events at the very start and end and twice at
+  // one time, played in steps of every kind: tiny, zero, whole cycles, steps that land on or
+  // just beside a cycle's end. The full path and the short one must raise the same, at the
+  // same play times, with the same cycle counts.
+  struct Anim {
+    float duration;
+    std::vector<AnimationEvent> events;
+  };
+  const std::vector<Anim> anims = {
+      {0.1f, {{"a", 0.0f}, {"b", 0.05f}}},
+      {1.0f / 3.0f, {{"a", 0.0f}, {"b", 1.0f / 3.0f}}},
+      {0.7f, {{"a", 0.2f}, {"b", 0.2f}, {"c", 0.7f}}},
+      {1e-3f, {{"a", 0.0f}}},
+      {2.5f, {}},
+      {0.0f, {{"a", 0.0f}}},
+  };
+  auto play = [&](bool full, unsigned seed) {
+    AnimationState::SetFullUpdatesForTesting(full);
+    std::mt19937 rng(seed);
+    Recorder r;
+    for (size_t i = 0; i < anims.size(); ++i)
+      r.data->AddAnimation("anim" + std::to_string(i), anims[i].duration, anims[i].events);
+    r.Use();
+    for (int round = 0; round < 40; ++round) {
+      const size_t which = rng() % anims.size();
+      r.state.SetAnimation("anim" + std::to_string(which), rng() % 3 != 0);
+      const float d = anims[which].duration;
+      for (int step = 0; step < 200; ++step) {
+        float delta = 0.0f;
+        switch (rng() % 6) {
+          case 0: delta = 0.0f; break;
+          case 1: delta = 1e-6f * static_cast<float>(rng() % 100); break;
+          case 2: delta = d; break;
+          case 3: delta = d * static_cast<float>(rng() % 4) + std::nextafter(0.0f, 1.0f); break;
+          case 4: delta = 1.0f / 60.0f; break;
+          default: delta = 0.001f * static_cast<float>(rng() % 50); break;
+        }
+        r.state.Update(delta);
+        char line[64];
+        std::snprintf(line, sizeof line, "t=%a loops %d", r.state.current()->trackTime(),
+                      r.state.current()->completedLoops());
+        r.log.push_back(line);
+      }
+    }
+    AnimationState::SetFullUpdatesForTesting(false);
+    return r.log;
+  };
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    const Log_ full = play(true, seed);
+    const Log_ quick = play(false, seed);
+    ASSERT_EQ(quick.size(), full.size()) << seed;
+    for (size_t i = 0; i < full.size(); ++i) ASSERT_EQ(quick[i], full[i]) << "seed " << seed << " entry " << i;
   }
 }
