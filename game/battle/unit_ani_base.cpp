@@ -1,5 +1,6 @@
 #include "game/battle/unit_ani_base.h"
 
+#include "engine/anim/animation_state.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
@@ -50,7 +51,9 @@ void UnitAniBase::Death() { Play(keyDeath, false); }
 
 bool UnitAniBase::AttackPlayEnd() const {
   if (!saUnit) return true;
-  return saUnit->AnimationName() != keyAttack;
+  // The current entry's name, read in place (asked for every unit every frame).
+  const engine::TrackEntry* current = saUnit->state().current();
+  return current ? current->animationName() != keyAttack : !keyAttack.empty();
 }
 
 void UnitAniBase::UpdateSortOrder(float posY) {
