@@ -220,10 +220,9 @@ struct PhysicsWorld2D {
   // While nothing is being switched or destroyed, a collider still registered has its object and
   // every one above it active and none on its way out (as Collider2D::Compute relies on), so the
   // walk up the chain is needed only otherwise.
-  static void DeliverListed(Collider2D* self, Collider2D* other, Callback kind) {
+  static void DeliverListed(const World& world, Collider2D* self, Collider2D* other, Callback kind) {
     if (self->receivers_.empty()) return;
     GameObject* go = self->gameObject();
-    const World& world = World::Get();
     auto live = [&] { return (self->registered_ && world.LifecycleSettled()) || detail::ChainLive(go, false); };
     if (!live()) return;
     // The list changes only when a step begins, never from inside a callback.
@@ -456,13 +455,16 @@ struct PhysicsWorld2D {
     }
   }
 
-  // From the copies of the last sync, which the step made just before.
+  // From the copies of the last sync, which the step made just before. kFoundByBoxes: the pair
+  // came from a search of the boxes of that sync (which holds only usable boxes, and reports
+  // only boxes that overlap), so both shapes are valid with overlapping bounds.
+  template <bool kFoundByBoxes>
   bool FormsContact(const Entry& a, const Entry& b) const {
     if (!a.live || !b.live) return false;
     if (!a.trigger && !b.trigger) return false;
     if (a.object == b.object) return false;
     if (Ignores(a.layer, b.layer)) return false;
-    return Overlap(a.shape, b.shape);
+    return kFoundByBoxes ? OverlapWithinBounds(a.shape, b.shape) : Overlap(a.shape, b.shape);
   }
 
   // The step's contacts in pair order. Entries are in key order, so sorting index pairs
@@ -471,7 +473,7 @@ struct PhysicsWorld2D {
     out.clear();
     pairs.clear();
     auto consider = [&](int i, int j) {
-      if (FormsContact(entries[i], entries[j]))
+      if (FormsContact<true>(entries[i], entries[j]))
         pairs.push_back(static_cast<uint64_t>(i) << 32 | static_cast<uint32_t>(j));
     };
     if (broadPhase == BroadPhase2D::Grid) {
@@ -483,7 +485,9 @@ struct PhysicsWorld2D {
     } else {
       const int n = static_cast<int>(entries.size());
       for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) consider(i, j);
+        for (int j = i + 1; j < n; ++j)
+          if (FormsContact<false>(entries[i], entries[j]))
+            pairs.push_back(static_cast<uint64_t>(i) << 32 | static_cast<uint32_t>(j));
     }
     out.reserve(pairs.size());
     for (uint64_t p : pairs) {
@@ -611,6 +615,7 @@ struct PhysicsWorld2D {
     // Enter or Stay goes out only while its contact still stands, which needs looking up only
     // once a callback has taken contacts out.
     const uint64_t removalsAtStart = removals;
+    const World& world = World::Get();
     auto stands = [&](const Contact& k) {
       return removals == removalsAtStart || IsCurrent(k.ka, k.kb);
     };
@@ -622,9 +627,9 @@ struct PhysicsWorld2D {
         continue;
       }
       if (!stands(k)) continue;
-      DeliverListed(k.a, k.b, e.kind);
+      DeliverListed(world, k.a, k.b, e.kind);
       if (!stands(k)) continue;
-      DeliverListed(k.b, k.a, e.kind);
+      DeliverListed(world, k.b, k.a, e.kind);
     }
   }
 
