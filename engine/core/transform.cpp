@@ -53,12 +53,15 @@ inline bool AllFinite(__m128 p) {
   const __m128i e = _mm_and_si128(_mm_castps_si128(p), exponent);
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(e, exponent))) == 0;
 }
-// Kept out of line, so that the quick step keeps the point in its register.
+// Kept out of line, so that the quick step keeps the point in its register (and the inverse
+// is made only where it is used).
 [[gnu::noinline]] __m128 Product(Quaternion q, __m128 p) { return Load(q * Store(p)); }
+[[gnu::noinline]] __m128 InverseProduct(Quaternion q, __m128 p) { return Load(q.Inverse() * Store(p)); }
+template <bool kInverse>
 inline __m128 Turn(const Quaternion& q, bool unturned, __m128 p) {
   if (unturned && AllFinite(p)) [[likely]]
     return _mm_add_ps(p, _mm_setzero_ps());
-  return Product(q, p);
+  return kInverse ? InverseProduct(q, p) : Product(q, p);
 }
 #endif
 }  // namespace
@@ -69,7 +72,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
   __m128 p = Load(local);
   for (const Transform* t = this; t; t = t->parent_) {
     if (!t->unscaled_) p = _mm_mul_ps(Load(t->localScale_), p);
-    p = _mm_add_ps(Load(t->localPosition_), Turn(t->localRotation_, t->unturned_, p));
+    p = _mm_add_ps(Load(t->localPosition_), Turn<false>(t->localRotation_, t->unturned_, p));
   }
   return Store(p);
 #else
@@ -99,7 +102,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   __m128 p = Load(world);
   while (n > 0) {
     const Transform* t = chain[--n];
-    const __m128 v = Turn(t->localRotation_.Inverse(), t->unturned_, _mm_sub_ps(p, Load(t->localPosition_)));
+    const __m128 v = Turn<true>(t->localRotation_, t->unturned_, _mm_sub_ps(p, Load(t->localPosition_)));
     p = t->unscaled_ ? v : _mm_mul_ps(Load(SafeInverseScale(t->localScale_)), v);
   }
   return Store(p);
