@@ -1,7 +1,9 @@
 #include "engine/physics2d/shape2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -71,7 +73,19 @@ float SegmentSegmentDistanceSq(Vector2 p1, Vector2 q1, Vector2 p2, Vector2 q2) {
   return Vector2::Dot(d, d);
 }
 
+bool SameBits(Vector2 u, Vector2 v) {
+  return std::bit_cast<uint32_t>(u.x) == std::bit_cast<uint32_t>(v.x) &&
+         std::bit_cast<uint32_t>(u.y) == std::bit_cast<uint32_t>(v.y);
+}
+
 bool RoundRound(const Shape2D& a, const Shape2D& b) {
+  // A shape asked against itself (a query with a collider's own shape): for one segment twice,
+  // with d.d finite, the distance below comes out exactly +0 (no crossing is seen, denom is 0
+  // or NaN so s = 0, t = +0, and both closest points are the same sum), and +0 <= r * r.
+  if (SameBits(a.p0, b.p0) && SameBits(a.p1, b.p1)) {
+    const Vector2 d = a.p1 - a.p0;
+    if (std::isfinite(Vector2::Dot(d, d))) return true;
+  }
   const float r = a.radius + b.radius;
   return SegmentSegmentDistanceSq(a.p0, a.p1, b.p0, b.p1) <= r * r;
 }

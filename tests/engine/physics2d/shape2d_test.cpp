@@ -201,7 +201,28 @@ TEST(Shape2D, SegmentsAlongOneAxisAnswerAsTheFullTest) {
     const bool want = ReferenceOverlap(a, b);
     ASSERT_EQ(Overlap(a, b), want) << "case " << n;
     ASSERT_EQ(Overlap(b, a), want) << "case " << n << " swapped";
+    ASSERT_EQ(Overlap(a, a), ReferenceOverlap(a, a)) << "case " << n << " against itself";
     overlapping += want;
   }
   EXPECT_GT(overlapping, 20000);
+}
+
+// A round shape against its own copy (other radii too): as the full test answers, also where
+// the segment is so long that its squared length overflows (the full test then says no).
+TEST(Shape2D, RoundShapesAgainstThemselvesAnswerAsTheFullTest) {
+  const float lengths[] = {0.0f, 1e-7f, 1.0f, 3e5f, 1e18f, 1e19f, 2e19f, 1e30f, 3e38f};
+  const Vector2 axes[] = {kX, {0.0f, 1.0f}, Shape2D::AxisFromAngle(33.0f)};
+  for (float length : lengths) {
+    for (const Vector2& axis : axes) {
+      for (const Vector2 at : {Vector2{0.0f, 0.0f}, Vector2{-2.5f, 7.0f}, Vector2{1e20f, -3e18f}}) {
+        const Shape2D a = Shape2D::Capsule(at, {length, 0.5f}, kH, axis);
+        Shape2D wider = a;
+        wider.radius = 2.0f;
+        const Shape2D none = Shape2D::Capsule(at, {length, 0.0f}, kH, axis);  // radius 0
+        for (const Shape2D* b : {&a, static_cast<const Shape2D*>(&wider), &none})
+          EXPECT_EQ(Overlap(*b, *b), ReferenceOverlap(*b, *b)) << length << " at " << at.x;
+        EXPECT_EQ(Overlap(a, wider), ReferenceOverlap(a, wider)) << length << " at " << at.x;
+      }
+    }
+  }
 }
