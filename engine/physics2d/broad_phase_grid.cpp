@@ -5,6 +5,40 @@
 
 namespace engine {
 
+namespace {
+// Sorts `order` by keys[order[k]] (then by the value itself), insertion sorting from the order
+// it has: about linear when it is nearly sorted already, a full sort when it turns out far from.
+void SortByKeys(std::vector<int>& order, const std::vector<float>& keys) {
+  auto before = [&keys](int a, int b) { return keys[a] < keys[b] || (keys[a] == keys[b] && a < b); };
+  const size_t m = order.size();
+  size_t moves = 0;
+  for (size_t k = 1; k < m && moves <= 8 * m; ++k) {
+    const int v = order[k];
+    size_t j = k;
+    for (; j > 0 && before(v, order[j - 1]); --j) order[j] = order[j - 1];
+    order[j] = v;
+    moves += k - j;
+  }
+  if (moves > 8 * m) std::sort(order.begin(), order.end(), before);
+}
+
+// The columns of the boxes boxOf(order[k]) in that order, and the reach of each (the largest
+// max.x up to it).
+template <class BoxOf>
+void FillSorted(const std::vector<int>& order, BoxOf&& boxOf, BoxColumns& sorted, std::vector<float>& reach) {
+  const size_t m = order.size();
+  sorted.Resize(m);
+  reach.resize(m);
+  float most = -std::numeric_limits<float>::infinity();
+  for (size_t k = 0; k < m; ++k) {
+    const Bounds2D& b = boxOf(order[k]);
+    sorted.Set(k, b);
+    most = std::max(most, b.max.x);
+    reach[k] = most;
+  }
+}
+}  // namespace
+
 inline BroadPhaseGrid::Cell BroadPhaseGrid::CellOf(Vector2 p) const {
   // In double and clamped before the conversion: far-away points must not overflow an int.
   auto axis = [this](float v, float o, int n) {
@@ -134,25 +168,8 @@ void SortedColumns::Build(const std::vector<Bounds2D>& boxes, const std::vector<
   }
   keys_.resize(m);
   for (size_t k = 0; k < m; ++k) keys_[k] = boxes[ids[k]].min.x;
-  auto before = [this](int a, int b) { return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && a < b); };
-  size_t moves = 0;
-  for (size_t k = 1; k < m && moves <= 8 * m; ++k) {
-    const int v = order_[k];
-    size_t j = k;
-    for (; j > 0 && before(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
-    order_[j] = v;
-    moves += k - j;
-  }
-  if (moves > 8 * m) std::sort(order_.begin(), order_.end(), before);  // far from sorted
-  sorted_.Resize(m);
-  reach_.resize(m);
-  float reach = -std::numeric_limits<float>::infinity();
-  for (size_t s = 0; s < m; ++s) {
-    const Bounds2D& b = boxes[ids[order_[s]]];
-    sorted_.Set(s, b);
-    reach = std::max(reach, b.max.x);
-    reach_[s] = reach;
-  }
+  SortByKeys(order_, keys_);
+  FillSorted(order_, [&](int k) -> const Bounds2D& { return boxes[ids[k]]; }, sorted_, reach_);
 }
 
 void SweepList::Build(const std::vector<Bounds2D>& boxes) {
@@ -193,47 +210,17 @@ void SweepList::Build(const std::vector<Bounds2D>& boxes) {
   order_.resize(kept);
   for (size_t i = 0; i < n; ++i)
     if (kind_[i] == 1 && place(static_cast<int>(i))) order_.push_back(static_cast<int>(i));
-  const size_t m = order_.size();
   keys_.resize(n);
   for (int i : order_) keys_[i] = boxes[i].min.x;
-  auto before = [this](int a, int b) { return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && a < b); };
-  size_t moves = 0;
-  for (size_t k = 1; k < m && moves <= 8 * m; ++k) {
-    const int v = order_[k];
-    const float key = keys_[v];
-    size_t j = k;
-    for (; j > 0 && (key < keys_[order_[j - 1]] || (key == keys_[order_[j - 1]] && v < order_[j - 1])); --j)
-      order_[j] = order_[j - 1];
-    order_[j] = v;
-    moves += k - j;
-  }
-  if (moves > 8 * m) std::sort(order_.begin(), order_.end(), before);  // far from sorted
-  sorted_.Resize(m);
-  reach_.resize(m);
-  float reach = -std::numeric_limits<float>::infinity();
-  for (size_t k = 0; k < m; ++k) {
-    const Bounds2D& b = boxes[order_[k]];
-    sorted_.Set(k, b);
-    reach = std::max(reach, b.max.x);
-    reach_[k] = reach;
-  }
+  SortByKeys(order_, keys_);
+  FillSorted(order_, [&](int i) -> const Bounds2D& { return boxes[i]; }, sorted_, reach_);
 }
 
 void SweepList::Query(const Bounds2D& box, std::vector<int>& out) const {
   out.clear();
   if (!boxes_ || !BroadPhaseGrid::Usable(box)) return;
-  // A box can overlap only if it starts at or before the query's end and some box up to it
-  // reaches the query's start.
-  const size_t begin = static_cast<size_t>(std::lower_bound(reach_.begin(), reach_.end(), box.min.x) - reach_.begin());
-  size_t lo = begin, hi = order_.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi) / 2;
-    if (sorted_.minX(mid) <= box.max.x)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  sorted_.ForEachOverlap(box, begin, lo, [&](size_t k) { out.push_back(order_[k]); });
+  const auto [begin, end] = sorted_.RunAlongX(reach_, box);
+  sorted_.ForEachOverlap(box, begin, end, [&](size_t k) { out.push_back(order_[k]); });
   wide_.ForEachOverlap(box, [&](size_t k) { out.push_back(wideIndex_[k]); });
   if (out.size() > 32) {
     std::sort(out.begin(), out.end());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -127,6 +128,22 @@ class BoxColumns {
   float minX(size_t k) const { return minX_[k]; }
   float maxX(size_t k) const { return maxX_[k]; }
 
+  // For boxes kept in order of min.x, with reach[k] the largest max.x of boxes 0..k: the run
+  // [begin, end) outside which no box can overlap `b`. A box can overlap only if it starts at or
+  // before b's end and some box up to it reaches b's start.
+  std::pair<size_t, size_t> RunAlongX(const std::vector<float>& reach, const Bounds2D& b) const {
+    const size_t begin = static_cast<size_t>(std::lower_bound(reach.begin(), reach.end(), b.min.x) - reach.begin());
+    size_t lo = begin, hi = n_;
+    while (lo < hi) {
+      const size_t mid = (lo + hi) / 2;
+      if (minX_[mid] <= b.max.x)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return {begin, lo};
+  }
+
   // f(k) for every kept box k that overlaps `b` (edges included, as Bounds2D::Overlaps), in
   // ascending order.
   template <class F>
@@ -173,18 +190,8 @@ class SortedColumns {
   // f(k) for every k whose box overlaps `b` (edges included), in no set order.
   template <class F>
   void ForEachOverlap(const Bounds2D& b, F&& f) const {
-    // A box can overlap only if it starts at or before b's end and some box up to it reaches
-    // b's start.
-    const size_t begin = static_cast<size_t>(std::lower_bound(reach_.begin(), reach_.end(), b.min.x) - reach_.begin());
-    size_t lo = begin, hi = order_.size();
-    while (lo < hi) {
-      const size_t mid = (lo + hi) / 2;
-      if (sorted_.minX(mid) <= b.max.x)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    sorted_.ForEachOverlap(b, begin, lo, [&](size_t s) { f(static_cast<size_t>(order_[s])); });
+    const auto [begin, end] = sorted_.RunAlongX(reach_, b);
+    sorted_.ForEachOverlap(b, begin, end, [&](size_t s) { f(static_cast<size_t>(order_[s])); });
   }
 
  private:
