@@ -104,8 +104,6 @@ struct PhysicsWorld2D {
     }
   };
   static constexpr size_t kMaxSubsets = 8;
-  // Layer pairs with fewer candidate pairs than this are tested box against box.
-  static constexpr size_t kDirectPairLimit = 16384;
 
   // Where an entry's copies came from: its transform and that transform's world version, for
   // an entry that was live then (else no transform). Kept apart from the entries so that a sync
@@ -526,8 +524,8 @@ struct PhysicsWorld2D {
   }
 
   // Candidate pairs (boxes overlapping) only between layers that meet: a layer's entries
-  // against its own through its sweep list, two layers against each other box by box when one
-  // is small, else the smaller one's boxes through the larger one's sweep list. Every pair of
+  // against its own through its sweep list, two layers against each other by the smaller one's
+  // boxes through the larger one's boxes sorted along x. Every pair of
   // overlapping boxes on layers that meet is seen once, as the whole grid would see it; the
   // order differs, which the caller's sort removes. False (nothing seen) when an entry's
   // layer is out of range, which the whole grid handles.
@@ -545,26 +543,15 @@ struct PhysicsWorld2D {
           g.list.ForEachPair([&](int a, int b) { consider(g.members[a], g.members[b]); });
           continue;
         }
-        const std::vector<int>& small = byLayer[la].size() <= byLayer[lb].size() ? byLayer[la] : byLayer[lb];
-        const std::vector<int>& large = &small == &byLayer[la] ? byLayer[lb] : byLayer[la];
-        if (small.size() * large.size() <= kDirectPairLimit) {
-          const int largeLayer = &large == &byLayer[la] ? la : lb;
-          const SortedColumns& columns = LayerColumns(largeLayer);
-          for (int i : small)
-            columns.ForEachOverlap(boxes[i], [&](size_t k) {
-              const int j = large[k];
-              consider(std::min(i, j), std::max(i, j));
-            });
-          continue;
-        }
-        Subset& g = SubsetFor(static_cast<int>(1u << (&large == &byLayer[la] ? la : lb)), {});
-        for (int i : small) {
-          g.list.Query(boxes[i], scratch);
-          for (int k : scratch) {
-            const int j = g.members[k];
+        const bool aSmaller = byLayer[la].size() <= byLayer[lb].size();
+        const std::vector<int>& small = aSmaller ? byLayer[la] : byLayer[lb];
+        const std::vector<int>& large = aSmaller ? byLayer[lb] : byLayer[la];
+        const SortedColumns& columns = LayerColumns(aSmaller ? lb : la);
+        for (int i : small)
+          columns.ForEachOverlap(boxes[i], [&](size_t k) {
+            const int j = large[k];
             consider(std::min(i, j), std::max(i, j));
-          }
-        }
+          });
       }
     }
     return true;
