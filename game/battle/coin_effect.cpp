@@ -36,7 +36,7 @@ int64_t CoinEffect::CoinValue() {
 
 void CoinEffect::Show(engine::Vector3 pos) {
   StopAllCoroutines();
-  engine::Tweens::Kill(gameObject());
+  tweens_.EndAll();  // what killing the coin's tweens by object does
   if (trBody) {
     trBody->SetLocalPosition(engine::Vector3::zero());
     trBody->SetLocalRotation(engine::Quaternion::identity());
@@ -75,12 +75,12 @@ engine::Coroutine CoinEffect::Drop() {
   co_await engine::WaitForSeconds{engine::Random::Range(0.1f, 0.4f)};
 
   if (trShadow) trShadow->gameObject()->SetActive(false);
-  engine::Tweens::MoveYTo(transform(), transform()->position().y + FLY_UP, FLY_UP_TIME);
+  tweens_[0] = engine::Tweens::MoveYTo(transform(), transform()->position().y + FLY_UP, FLY_UP_TIME);
   co_await engine::WaitForSeconds{FLY_UP_TIME};
   BattleScreen* screen = BattleScreen::Current();
   engine::Transform* icon = screen ? screen->CoinTarget() : nullptr;
   engine::Vector3 to = icon ? icon->position() : transform()->position();
-  engine::Tweens::MoveTo(transform(), to, FLY_TO_COUNTER_TIME).SetEase(engine::Ease::InCubic);
+  tweens_[1] = engine::Tweens::MoveTo(transform(), to, FLY_TO_COUNTER_TIME).SetEase(engine::Ease::InCubic);
   co_await engine::WaitForSeconds{FLY_TO_COUNTER_TIME};
   PayOut();
 }

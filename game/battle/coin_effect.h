@@ -6,6 +6,7 @@
 #include "engine/core/coroutine.h"
 #include "engine/math/vector.h"
 #include "game/battle/hop.h"
+#include "game/battle/own_tweens.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -46,4 +47,7 @@ class CoinEffect : public engine::Behaviour, public Hop {
   void UpdateShadow();
   void PayOut();
   engine::SpriteRenderer* picture_ = nullptr;
+  // The flight up, then the flight to the counter (both tween the coin's own transform); no
+  // other code tweens a coin.
+  OwnTweens<2> tweens_;
 };

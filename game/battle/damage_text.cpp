@@ -16,10 +16,15 @@ engine::RectTransform* DamageText::Rect() {
   return rtDamage;
 }
 
-bool DamageText::AnyTweenRunning() const {
-  for (const engine::Tween& tween : tweens_)
-    if (tween.IsActive()) return true;
-  return false;
+void DamageText::EndTweens() {
+  // The pop and the rise tween this object's transform; the fades tween the canvas group,
+  // normally on this object too. A group elsewhere is not this object's: the kill by object
+  // would leave its fade running, so that case keeps the kill.
+  if (cgDamage && cgDamage->gameObject() != gameObject()) {
+    if (tweens_.AnyRunning()) engine::Tweens::Kill(gameObject());
+  } else {
+    tweens_.EndAll();
+  }
 }
 
 void DamageText::Show(engine::Vector3 pos, int damage, eUnitTeamType team) {
@@ -40,7 +45,7 @@ void DamageText::Show(engine::Vector3 pos, int damage, eUnitTeamType team) {
   float jy = engine::Random::Range(-JITTER, JITTER);
   if (rt) rt->SetAnchoredPosition(rt->anchoredPosition() + engine::Vector2(jx, jy));
 
-  if (AnyTweenRunning()) engine::Tweens::Kill(gameObject());
+  EndTweens();
   tweens_[0] = engine::Tweens::ScaleTo(t, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
   if (cgDamage) tweens_[1] = engine::Tweens::FadeTo(cgDamage, 1.0f, POP_TIME).SetEase(engine::Ease::OutElastic);
 

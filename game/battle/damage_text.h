@@ -2,8 +2,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/math/vector.h"
-#include "engine/tweening/tweens.h"
 #include "game/app/run.h"
+#include "game/battle/own_tweens.h"
 #include "game/data/spec/spec_enums.h"
 
 namespace engine {
@@ -33,9 +33,9 @@ class DamageText : public engine::Behaviour {
   engine::RectTransform* Rect();
 
  private:
-  // The tweens Show starts (pop, fade in, rise, fade out). No other code tweens this object,
-  // so when none of them runs, killing the object's tweens would find nothing: that search
-  // over every running tween is left out then.
-  engine::Tween tweens_[4];
-  bool AnyTweenRunning() const;
+  // The tweens Show starts, in making order: pop, fade in, then rise and fade out. No other
+  // code tweens the number.
+  OwnTweens<4> tweens_;
+  // What Tweens::Kill(gameObject()) does to the last showing's tweens.
+  void EndTweens();
 };

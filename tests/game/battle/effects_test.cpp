@@ -75,6 +75,24 @@ TEST_F(EffectsTest, WithoutAScreenACoinPaysThePlayerWhereItIs) {
   EXPECT_TRUE(go->GetComponent<PoolObject>()->isPooled);
 }
 
+// A coin shown again while it flies starts over: its flights end and none runs until it has
+// bounced again.
+TEST_F(EffectsTest, ACoinShownAgainInFlightEndsItsFlight) {
+  engine::GameObject* go = field.pools->GetObjectFromPool(PoolObjectType::FX_COIN_EFFECT, nullptr, -1);
+  CoinEffect* coin = go->GetComponent<CoinEffect>();
+  for (int flight = 1; flight <= 2; ++flight) {  // the flight up, then the one to the counter
+    coin->Show({1.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(RunUntil([&] { return engine::Tweens::ActiveCount(go) > 0; }, 300)) << flight;
+    // The flight to the counter starts when the flight up (0.6 s) ends and lasts 0.3 s.
+    if (flight == 2) Frames(40);
+    ASSERT_GT(engine::Tweens::ActiveCount(go), 0) << flight;
+    coin->Show({-1.0f, -1.0f, 0.0f});
+    EXPECT_EQ(engine::Tweens::ActiveCount(go), 0) << flight;
+    Frames(1);
+    EXPECT_EQ(engine::Tweens::ActiveCount(go), 0) << flight;
+  }
+}
+
 TEST_F(EffectsTest, DamageNumbersAreRedOverEnemiesAndWhiteOverAllies) {
   UnitBase* enemy = Place(eUnitType::Guard, eUnitTeamType::Enemy, {1.0f, -1.0f, 0.0f});
   UnitBase* ally = Place(eUnitType::Guard, eUnitTeamType::Ally, {-1.0f, -1.0f, 0.0f});
