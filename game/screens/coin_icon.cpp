@@ -4,7 +4,7 @@
 #include "engine/tweening/tweens.h"
 
 void CoinIcon::Bump() {
-  engine::Tweens::Kill(transform());
+  bump_.Kill();
   transform()->SetLocalScale({BUMP_SCALE, BUMP_SCALE, 1.0f});
-  engine::Tweens::ScaleTo(transform(), 1.0f, BUMP_TIME).SetEase(engine::Ease::OutQuad).SetIgnoreTimeScale();
+  bump_ = engine::Tweens::ScaleTo(transform(), 1.0f, BUMP_TIME).SetEase(engine::Ease::OutQuad).SetIgnoreTimeScale();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/tweening/tweens.h"
 
 // The coin icon of the top bar, where flying coins land: it gives a short bump for every coin
 // that pays in.
@@ -10,4 +11,9 @@ class CoinIcon : public engine::Behaviour {
   static constexpr float BUMP_TIME = 0.15f;
 
   void Bump();
+
+ private:
+  // The last bump: the only tween on the icon's transform, so ending it is what killing the
+  // transform's tweens does, without that kill's walk over every running tween.
+  engine::Tween bump_;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/tweening/tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -173,6 +174,23 @@ TEST_F(GameUITest, TopBarLabelsFollowTheCoins) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.5f);
   top->SetSpeed();
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Every coin that pays bumps the icon; a bump during the last one starts it over, so one
+// bump runs at a time and the icon settles at its size.
+TEST_F(GameUITest, TheCoinIconBumpsForEveryCoinOneBumpAtATime) {
+  TopMenu* top = GameUI::Top();
+  engine::Transform* icon = top->trCoinIconUI;
+  for (int coin = 0; coin < 2; ++coin) {
+    top->AddCoin(10);
+    EXPECT_FLOAT_EQ(icon->localScale().x, CoinIcon::BUMP_SCALE) << coin;
+    EXPECT_EQ(engine::Tweens::ActiveCount(icon), 1) << coin;
+    Frames(3);
+    EXPECT_LT(icon->localScale().x, CoinIcon::BUMP_SCALE) << coin;
+  }
+  Frames(20);  // 0.15 s
+  EXPECT_FLOAT_EQ(icon->localScale().x, 1.0f);
+  EXPECT_EQ(engine::Tweens::ActiveCount(icon), 0);
 }
 
 TEST_F(GameUITest, BattleCardsComeFromThePoolOnePerPlacedGroup) {
