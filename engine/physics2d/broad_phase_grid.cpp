@@ -194,9 +194,11 @@ void SweepList::Build(const std::vector<Bounds2D>& boxes) {
   const float wideFrom = usable ? 4.0f * widthSum / static_cast<float>(usable) : 0.0f;
   wideIndex_.clear();
   wide_.Clear();
+  keys_.resize(n);
   auto place = [&](int i) {
     kind_[i] = 2;
     const Bounds2D& b = boxes[i];
+    keys_[i] = b.min.x;
     if (b.max.x - b.min.x <= wideFrom) return true;
     wideIndex_.push_back(i);
     wide_.Add(b);
@@ -210,8 +212,6 @@ void SweepList::Build(const std::vector<Bounds2D>& boxes) {
   order_.resize(kept);
   for (size_t i = 0; i < n; ++i)
     if (kind_[i] == 1 && place(static_cast<int>(i))) order_.push_back(static_cast<int>(i));
-  keys_.resize(n);
-  for (int i : order_) keys_[i] = boxes[i].min.x;
   SortByKeys(order_, keys_);
   FillSorted(order_, [&](int i) -> const Bounds2D& { return boxes[i]; }, sorted_, reach_);
 }
@@ -219,8 +219,7 @@ void SweepList::Build(const std::vector<Bounds2D>& boxes) {
 void SweepList::Query(const Bounds2D& box, std::vector<int>& out) const {
   out.clear();
   if (!boxes_ || !BroadPhaseGrid::Usable(box)) return;
-  const auto [begin, end] = sorted_.RunAlongX(reach_, box);
-  sorted_.ForEachOverlap(box, begin, end, [&](size_t k) { out.push_back(order_[k]); });
+  sorted_.ForEachOverlapAlongX(reach_, box, [&](size_t k) { out.push_back(order_[k]); });
   wide_.ForEachOverlap(box, [&](size_t k) { out.push_back(wideIndex_[k]); });
   if (out.size() > 32) {
     std::sort(out.begin(), out.end());

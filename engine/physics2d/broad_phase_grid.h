@@ -128,20 +128,29 @@ class BoxColumns {
   float minX(size_t k) const { return minX_[k]; }
   float maxX(size_t k) const { return maxX_[k]; }
 
-  // For boxes kept in order of min.x, with reach[k] the largest max.x of boxes 0..k: the run
-  // [begin, end) outside which no box can overlap `b`. A box can overlap only if it starts at or
-  // before b's end and some box up to it reaches b's start.
-  std::pair<size_t, size_t> RunAlongX(const std::vector<float>& reach, const Bounds2D& b) const {
-    const size_t begin = static_cast<size_t>(std::lower_bound(reach.begin(), reach.end(), b.min.x) - reach.begin());
-    size_t lo = begin, hi = n_;
-    while (lo < hi) {
-      const size_t mid = (lo + hi) / 2;
-      if (minX_[mid] <= b.max.x)
-        lo = mid + 1;
-      else
-        hi = mid;
+  // The same for boxes kept in order of min.x, with reach[k] the largest max.x of boxes 0..k:
+  // a box can overlap only if some box up to it reaches b's start (found by a binary search)
+  // and it starts at or before b's end (the walk stops at the first four where one does not).
+  template <class F>
+  void ForEachOverlapAlongX(const std::vector<float>& reach, const Bounds2D& b, F&& f) const {
+    size_t k = static_cast<size_t>(std::lower_bound(reach.begin(), reach.end(), b.min.x) - reach.begin());
+#if defined(__SSE2__)
+    const __m128 bMinX = _mm_set1_ps(b.min.x), bMinY = _mm_set1_ps(b.min.y);
+    const __m128 bMaxX = _mm_set1_ps(b.max.x), bMaxY = _mm_set1_ps(b.max.y);
+    for (; k < n_; k += 4) {
+      const int lanes = n_ - k < 4 ? (1 << (n_ - k)) - 1 : 0xf;
+      const __m128 starts = _mm_cmple_ps(_mm_loadu_ps(&minX_[k]), bMaxX);
+      __m128 hit = _mm_and_ps(starts, _mm_cmple_ps(bMinX, _mm_loadu_ps(&maxX_[k])));
+      hit = _mm_and_ps(hit, _mm_cmple_ps(_mm_loadu_ps(&minY_[k]), bMaxY));
+      hit = _mm_and_ps(hit, _mm_cmple_ps(bMinY, _mm_loadu_ps(&maxY_[k])));
+      for (int mask = _mm_movemask_ps(hit) & lanes; mask; mask &= mask - 1)
+        f(k + static_cast<size_t>(__builtin_ctz(mask)));
+      if ((_mm_movemask_ps(starts) & lanes) != lanes) return;  // the rest start later still
     }
-    return {begin, lo};
+#else
+    for (; k < n_ && minX_[k] <= b.max.x; ++k)
+      if (b.min.x <= maxX_[k] && minY_[k] <= b.max.y && b.min.y <= maxY_[k]) f(k);
+#endif
   }
 
   // f(k) for every kept box k that overlaps `b` (edges included, as Bounds2D::Overlaps), in
@@ -190,8 +199,7 @@ class SortedColumns {
   // f(k) for every k whose box overlaps `b` (edges included), in no set order.
   template <class F>
   void ForEachOverlap(const Bounds2D& b, F&& f) const {
-    const auto [begin, end] = sorted_.RunAlongX(reach_, b);
-    sorted_.ForEachOverlap(b, begin, end, [&](size_t s) { f(static_cast<size_t>(order_[s])); });
+    sorted_.ForEachOverlapAlongX(reach_, b, [&](size_t s) { f(static_cast<size_t>(order_[s])); });
   }
 
  private:
