@@ -74,6 +74,10 @@ void AnimationState::Update(float delta) {
     e->trackTime_ = now;
     return;
   }
+  Play(e, prev, now);
+}
+
+void AnimationState::Play(TrackEntry* e, double prev, double now) {
   const Animation& a = *e->animation_;
   const bool first = !e->started_;
   e->started_ = true;

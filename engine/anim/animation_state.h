@@ -93,6 +93,9 @@ class AnimationState {
  private:
   static constexpr double kNever = std::numeric_limits<double>::infinity();
   static constexpr long long kLastCycle = 1000000000000000LL;  // cycle numbers are clamped here
+  // The update of the current entry `e` from play time prev to now, raising what lies between
+  // (kept apart from Update, whose common case has nothing to raise).
+  [[gnu::noinline]] void Play(TrackEntry* e, double prev, double now);
   // How far the entry may play on with nothing to raise after an update that ended at `now`.
   static double QuietUntil(const TrackEntry& e, double now);
 
