@@ -11,6 +11,9 @@ namespace detail {
 // Shared between an object and every Ref to it; cleared when the object is destroyed.
 struct Life {
   bool alive = true;
+  // Running tweens that name the object: as their target, or as the game object of their target
+  // (kept by the tween library, so that asking about an object with none costs nothing).
+  uint32_t tweens = 0;
 };
 }  // namespace detail
 
@@ -59,6 +62,8 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT
+  // What the target shares with its Refs (null for an empty Ref); it outlives the target.
+  const std::shared_ptr<detail::Life>& life() const { return life_; }
   void reset() {
     life_.reset();
     ptr_ = nullptr;

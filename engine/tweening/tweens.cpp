@@ -25,6 +25,7 @@ struct Record {
   Ref<Object> target;
   uint64_t targetId = 0;
   uint64_t ownerId = 0;  // the target's game object, for kills by game object
+  std::shared_ptr<detail::Life> ownerLife;  // that game object's, when it is not the target
   void (*apply)(Object*, const Vector3&) = nullptr;
   Vector3 from;
   Vector3 to;
@@ -91,6 +92,11 @@ void Release(uint32_t slot) {
   r.active = false;
   ++r.generation;
   if (r.generation == 0) r.generation = 1;
+  --r.target.life()->tweens;
+  if (r.ownerLife) {
+    --r.ownerLife->tweens;
+    r.ownerLife.reset();
+  }
   r.target.reset();
   r.onComplete = nullptr;
   Unlink(slot);
@@ -127,8 +133,9 @@ bool MayMatch(const Link& l, uint64_t id) {
 }
 
 // Ends the matching tweens in creation order. Tweens that completion callbacks start meanwhile
-// are not visited.
-int KillMatching(uint64_t id, bool complete) {
+// are not visited. Without completion no callback runs, so the walk may stop once it has met
+// the `matching` tweens that match (when that number is known).
+int KillMatching(uint64_t id, bool complete, uint32_t matching = 0) {
   Pool& p = P();
   int count = 0;
   ++p.updating;
@@ -144,6 +151,7 @@ int KillMatching(uint64_t id, bool complete) {
       Finish(slot);
     else
       Release(slot);
+    if (!complete && matching > 0 && --matching == 0) break;
   }
   --p.updating;
   Compact();
@@ -222,9 +230,16 @@ Tween Tweens::Start(Object* target, Vector3 to, float duration, Read read, Apply
   r.startFrame = Application::IsInFrame() ? Time::frameCount() : -1;
   r.target = Ref<Object>(target);
   r.targetId = target->GetInstanceID();
+  ++target->LifeToken()->tweens;
   const auto* component = dynamic_cast<const Component*>(target);
-  r.ownerId =
-      component && component->gameObject() ? component->gameObject()->GetInstanceID() : r.targetId;
+  if (component && component->gameObject()) {
+    r.ownerId = component->gameObject()->GetInstanceID();
+    r.ownerLife = component->gameObject()->LifeToken();
+    ++r.ownerLife->tweens;
+  } else {
+    r.ownerId = r.targetId;
+    r.ownerLife.reset();
+  }
   r.apply = apply;
   r.from = read(target);
   r.to = to;
@@ -275,7 +290,10 @@ void Tweens::Update() {
 }
 
 int Tweens::Kill(const Object* target, bool complete) {
-  return target ? KillMatching(target->GetInstanceID(), complete) : 0;
+  if (!target) return 0;
+  // Every running tween that matches the target counts in its life token.
+  const uint32_t matching = target->LifeToken()->tweens;
+  return matching == 0 ? 0 : KillMatching(target->GetInstanceID(), complete, matching);
 }
 
 int Tweens::KillAll(bool complete) {
@@ -283,7 +301,8 @@ int Tweens::KillAll(bool complete) {
 }
 
 int Tweens::ActiveCount(const Object* target) {
-  return target ? CountMatching(target->GetInstanceID()) : 0;
+  if (!target || target->LifeToken()->tweens == 0) return 0;
+  return CountMatching(target->GetInstanceID());
 }
 
 int Tweens::ActiveCount() {

@@ -267,6 +267,37 @@ TEST_F(TweensTest, CallbacksEndingTheTweensRightBehindThemInThePass) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweensTest, KillsByObjectReachEveryMatchAmongOthers) {
+  // Three objects with tweens on their transforms made in turns, so each one's lie spread
+  // through the list; kills by game object and by component end exactly theirs.
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 3; ++i) objects.push_back(GameObject::Create("o" + std::to_string(i)));
+  for (int round = 0; round < 3; ++round)
+    for (GameObject* o : objects) {
+      Tweens::LocalMoveXTo(o->transform(), 1.0f, 1.0f);
+      Tweens::ScaleTo(o->transform(), 2.0f, 1.0f);
+    }
+  EXPECT_EQ(Tweens::ActiveCount(objects[1]), 6);
+  EXPECT_EQ(Tweens::Kill(objects[1]), 6);
+  EXPECT_EQ(Tweens::ActiveCount(objects[1]), 0);
+  EXPECT_EQ(Tweens::ActiveCount(objects[1]->transform()), 0);
+  EXPECT_EQ(Tweens::Kill(objects[1]), 0);
+  EXPECT_EQ(Tweens::ActiveCount(objects[0]), 6);
+  EXPECT_EQ(Tweens::Kill(objects[2]->transform()), 6);
+  EXPECT_EQ(Tweens::ActiveCount(objects[2]), 0);
+  EXPECT_EQ(Tweens::ActiveCount(), 6);
+  // A tween whose target was destroyed still matches its game object until it ends; a kill
+  // ends it without counting it.
+  engine::DestroyImmediate(objects[0]);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+  GameObject* fresh = GameObject::Create("fresh");
+  Tweens::ScaleTo(fresh->transform(), 2.0f, 1.0f);
+  EXPECT_EQ(Tweens::ActiveCount(fresh), 1);
+  for (int i = 0; i < 4; ++i) Frame(0.3);
+  EXPECT_EQ(Tweens::ActiveCount(fresh), 0);
+  EXPECT_EQ(Tweens::Kill(fresh), 0);
+}
+
 TEST_F(TweensTest, WorldMovesAndMissingTargets) {
   GameObject* child = GameObject::Create("child", t);
   t->SetPosition(Vector3(10, 0, 0));
