@@ -361,11 +361,12 @@ void SoftwareBlitter::Blit(const Texture& t, PixelRect src, PixelRect dst, bool 
     ox = src.x;
     oy = src.y;
   } else {
-    // Huge targets are not worth caching; the on-screen part is what matters.
-    if (static_cast<size_t>(dst.w) * dst.h > kScaledBudget / 2) return;
+    // A huge target (a backdrop under a close camera) is not worth a resampled copy: only its
+    // on-screen part is sampled, every frame.
+    const bool huge = static_cast<size_t>(dst.w) * dst.h > kScaledBudget / 2;
     const uint64_t sourceKey = Mix(Mix(Mix(Mix(Mix(t.id(), t.version()), src.x), src.y), src.w), src.h);
     const uint64_t sizeKey = Mix(Mix(sourceKey, dst.w), dst.h);
-    if (Resizing(sourceKey, sizeKey) && !FindScaled(sizeKey)) {
+    if (huge || (Resizing(sourceKey, sizeKey) && !FindScaled(sizeKey))) {
       BlitSampled(t, src, dst, r, flipX, flipY, tint);
       return;
     }

@@ -178,4 +178,27 @@ TEST(SoftwareBlitterTest, APictureChangingSizeIsDrawnEveryFrame) {
   }
 }
 
+// A picture scaled far beyond the screen (a backdrop under a camera zoomed in close) is too
+// large for a resampled copy; its visible part is still drawn, the same on every frame.
+TEST(SoftwareBlitterTest, APictureScaledFarPastTheScreenIsStillDrawn) {
+  constexpr int kW = 64, kH = 32;
+  auto tex = Texture::Create(4, 2, Color::green());
+  for (int x = 0; x < 4; ++x) tex->SetPixel(x, 1, Color::blue());  // the lower row
+  std::vector<uint32_t> target(kW * kH);
+  SoftwareBlitter blit;
+  auto at = [&](int x, int y) { return Texture::Unpack(target[static_cast<size_t>(y) * kW + x]); };
+  // 4000 x 2000 pixels, its top half ending 16 rows into the target.
+  const PixelRect dst{-1000, 16 - 1000, 4000, 2000};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    blit.SetTarget(target.data(), kW, kH, kW);
+    blit.Clear(Color::black());
+    blit.Blit(*tex, {0, 0, 4, 2}, dst, false, false, Color::white());
+    EXPECT_EQ(at(0, 0), Color::green());
+    EXPECT_EQ(at(kW - 1, 15), Color::green());
+    EXPECT_EQ(at(0, 16), Color::blue());
+    EXPECT_EQ(at(kW - 1, kH - 1), Color::blue());
+  }
+}
+
 }  // namespace
